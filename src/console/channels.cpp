@@ -1,0 +1,289 @@
+// Channels, buffered file reading and writing.
+#include "console/channels.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/runtime_error.h"
+
+namespace vhfedi {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+int errorForErrno(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return kDiskFull;
+        case ENOENT: return kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS: return kPermissionDenied;
+        case ENAMETOOLONG:
+        case EINVAL: return kBadFileNameText;
+        case EISDIR: return kPathFileAccessError;
+        default: return kDeviceIoError;
+    }
+}
+
+void checkName(const std::string& name) {
+    if (name.find('\0') != std::string::npos) throw RuntimeError(kBadFileNameText);
+}
+
+}  // namespace
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+FileDescriptor::~FileDescriptor() { close(); }
+
+int FileDescriptor::close() {
+    if (fd_ < 0) return 0;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 || errno == EINTR ? 0 : errno;
+}
+
+// ---- InputFile
+
+InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)), buffer_(kBufferSize) {}
+
+std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
+    checkName(name);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw RuntimeError(errno == ENOENT || errno == ENOTDIR ? kFileNotFound
+                                                               : errorForErrno(errno));
+    }
+    FileDescriptor owner(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) throw RuntimeError(kPathFileAccessError);
+    return std::unique_ptr<InputFile>(new InputFile(std::move(owner)));
+}
+
+int InputFile::refill() {
+    if (ended_) return -1;
+    for (;;) {
+        const ssize_t count = ::read(fd_.get(), buffer_.data(), buffer_.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) throw RuntimeError(errorForErrno(errno));
+        position_ = 0;
+        filled_ = static_cast<std::size_t>(count);
+        if (count == 0) {
+            ended_ = true;
+            return -1;
+        }
+        return peek();
+    }
+}
+
+void InputFile::skipLineEnd() {
+    const int c = peek();
+    if (c == '\n') {
+        ++position_;
+    } else if (c == '\r') {
+        ++position_;
+        if (peek() == '\n') ++position_;
+    }
+}
+
+std::string InputFile::readLine() {
+    if (atEnd()) throw RuntimeError(kInputPastEnd);
+    std::string line;
+    for (int c = peek(); c >= 0 && c != '\r' && c != '\n'; c = peek()) {
+        line.push_back(static_cast<char>(c));
+        ++position_;
+    }
+    skipLineEnd();
+    return line;
+}
+
+std::string InputFile::readItem() {
+    std::string item;
+    readItem(item);
+    return item;
+}
+
+void InputFile::readItem(std::string& item) {
+    item.clear();
+    if (atEnd()) throw RuntimeError(kInputPastEnd);
+    int c = peek();
+    while (c == ' ') {
+        ++position_;
+        c = peek();
+    }
+    if (c == '"') {
+        ++position_;
+        for (c = peek(); c >= 0 && c != '"' && c != '\r' && c != '\n'; c = peek()) {
+            item.push_back(static_cast<char>(c));
+            ++position_;
+        }
+        if (c == '"') {
+            // Whatever follows the closing quote up to the comma or the line end is dropped.
+            ++position_;
+            for (c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) ++position_;
+        }
+    } else {
+        for (; c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
+            item.push_back(static_cast<char>(c));
+            ++position_;
+        }
+        const auto last = item.find_last_not_of(' ');
+        item.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    if (c == ',') {
+        ++position_;
+    } else {
+        skipLineEnd();
+    }
+}
+
+// ---- OutputFile
+
+OutputFile::OutputFile(FileDescriptor fd, bool writeThrough)
+    : fd_(std::move(fd)), writeThrough_(writeThrough) {
+    buffer_.reserve(kBufferSize);
+}
+
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, bool writeThrough) {
+    checkName(name);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw RuntimeError(errorForErrno(errno));
+    return std::unique_ptr<OutputFile>(new OutputFile(FileDescriptor(fd), writeThrough));
+}
+
+OutputFile::~OutputFile() {
+    // The normal ways out close the file and see its errors; this is the last resort.
+    try {
+        close();
+    } catch (const RuntimeError&) {
+    }
+}
+
+void OutputFile::append(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kBufferSize) flush();
+}
+
+Printer& OutputFile::print(std::string_view text) {
+    append(text);
+    column_ += static_cast<int>(text.size());
+    return *this;
+}
+
+Printer& OutputFile::endLine() {
+    append("\r\n");
+    column_ = 1;
+    if (writeThrough_) flush();
+    return *this;
+}
+
+void OutputFile::blanks(int count) {
+    buffer_.append(static_cast<std::size_t>(count), ' ');
+    column_ += count;
+    if (buffer_.size() >= kBufferSize) flush();
+}
+
+void OutputFile::flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t count = ::write(fd_.get(), buffer_.data() + done, buffer_.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            const int error = count < 0 ? errno : EIO;
+            // What could not be written is dropped: it is reported once, not written again.
+            buffer_.clear();
+            throw RuntimeError(errorForErrno(error));
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    buffer_.clear();
+}
+
+void OutputFile::close() {
+    if (fd_.get() < 0) return;
+    try {
+        flush();
+    } catch (...) {
+        fd_.close();
+        throw;
+    }
+    const int error = fd_.close();
+    if (error != 0) throw RuntimeError(errorForErrno(error));
+}
+
+// ---- Channels
+
+Channels::Slot& Channels::slot(int channel) {
+    if (channel < 1 || channel > kCount) throw RuntimeError(kBadFileName);
+    return slots_[static_cast<std::size_t>(channel - 1)];
+}
+
+const Channels::Slot& Channels::slot(int channel) const {
+    if (channel < 1 || channel > kCount) throw RuntimeError(kBadFileName);
+    return slots_[static_cast<std::size_t>(channel - 1)];
+}
+
+bool Channels::isOpen(int channel) const {
+    const Slot& s = slot(channel);
+    return s.input || s.output;
+}
+
+void Channels::openForInput(const std::string& name, int channel) {
+    if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen);
+    slot(channel).input = InputFile::open(name);
+}
+
+void Channels::openForOutput(const std::string& name, int channel, bool writeThrough) {
+    if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen);
+    slot(channel).output = OutputFile::create(name, writeThrough);
+}
+
+void Channels::close(int channel) {
+    Slot& s = slot(channel);
+    s.input.reset();
+    if (s.output) {
+        auto file = std::move(s.output);
+        file->close();
+    }
+}
+
+void Channels::closeAll() {
+    int firstError = 0;
+    for (int channel = 1; channel <= kCount; ++channel) {
+        try {
+            close(channel);
+        } catch (const RuntimeError& error) {
+            if (firstError == 0) firstError = error.code();
+        }
+    }
+    if (firstError != 0) throw RuntimeError(firstError);
+}
+
+InputFile& Channels::input(int channel) {
+    Slot& s = slot(channel);
+    if (!s.input) throw RuntimeError(kBadFileMode);
+    return *s.input;
+}
+
+OutputFile& Channels::output(int channel) {
+    Slot& s = slot(channel);
+    if (!s.output) throw RuntimeError(kBadFileMode);
+    return *s.output;
+}
+
+bool Channels::atEnd(int channel) { return input(channel).atEnd(); }
+std::string Channels::readLine(int channel) { return input(channel).readLine(); }
+std::string Channels::readItem(int channel) { return input(channel).readItem(); }
+void Channels::readItem(int channel, std::string& item) { input(channel).readItem(item); }
+
+}  // namespace vhfedi

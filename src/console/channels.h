@@ -1,0 +1,134 @@
+// Files addressed by channel numbers 1 to 4: sequential reading by item or by line, and
+// buffered writing with CR LF line ends whose failures surface as run-time errors.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/printer.h"
+
+namespace vhfedi {
+
+// Owns one open file descriptor.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closes the descriptor; returns the errno of a failed close, 0 on success.
+    int close();
+
+private:
+    int fd_ = -1;
+};
+
+// A text file read from its start. A character 26 (Ctrl-Z) ends the file; a line ends at CR LF,
+// at a lone LF or at a lone CR.
+class InputFile {
+public:
+    // Error 53 when the file does not exist.
+    static std::unique_ptr<InputFile> open(const std::string& name);
+
+    bool atEnd() { return peek() < 0; }
+    // The rest of the current line without its line end; error 62 at the end of the file.
+    std::string readLine();
+    // One free-format item (see readItem in Channels); error 62 at the end of the file.
+    std::string readItem();
+    void readItem(std::string& item);
+
+private:
+    explicit InputFile(FileDescriptor fd);
+    int peek() {
+        if (position_ < filled_) {
+            const auto byte = static_cast<unsigned char>(buffer_[position_]);
+            if (byte != 26) return byte;
+            ended_ = true;
+            return -1;
+        }
+        return refill();
+    }
+    int refill();
+    void skipLineEnd();
+
+    FileDescriptor fd_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool ended_ = false;
+};
+
+// A text file created empty and written in order. Writes are buffered unless the file writes
+// through; a failed write, flush or close raises error 61 (disk full) or another file error.
+class OutputFile : public Printer {
+public:
+    static std::unique_ptr<OutputFile> create(const std::string& name, bool writeThrough);
+    ~OutputFile() override;
+
+    Printer& print(std::string_view text) override;
+    Printer& endLine() override;
+    int column() const override { return column_; }
+
+    void flush();
+    void close();
+
+protected:
+    void blanks(int count) override;
+
+private:
+    OutputFile(FileDescriptor fd, bool writeThrough);
+    void append(std::string_view text);
+
+    FileDescriptor fd_;
+    bool writeThrough_;
+    std::string buffer_;
+    int column_ = 1;
+};
+
+// The four channels of a run.
+class Channels {
+public:
+    static constexpr int kCount = 4;
+
+    void openForInput(const std::string& name, int channel);
+    // writeThrough: every line reaches the disk when it ends (the working file).
+    void openForOutput(const std::string& name, int channel, bool writeThrough = false);
+    // Closing a channel that is not open does nothing.
+    void close(int channel);
+    // Closes every channel; raises the first error after closing all of them.
+    void closeAll();
+    bool isOpen(int channel) const;
+
+    bool atEnd(int channel);
+    std::string readLine(int channel);
+    // Blanks before the item are skipped; a quoted item runs to the next double quote; any
+    // other item runs to the next comma or line end, its trailing blanks dropped.
+    std::string readItem(int channel);
+    void readItem(int channel, std::string& item);
+    InputFile& input(int channel);
+    OutputFile& output(int channel);
+
+private:
+    struct Slot {
+        std::unique_ptr<InputFile> input;
+        std::unique_ptr<OutputFile> output;
+    };
+    Slot& slot(int channel);
+    const Slot& slot(int channel) const;
+
+    std::array<Slot, kCount> slots_;
+};
+
+}  // namespace vhfedi

@@ -1,0 +1,147 @@
+// Channels on real files: item and line reading, line ends, Ctrl-Z, and write failures.
+#include "console/channels.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/runtime_error.h"
+#include "support/files.h"
+
+namespace vhfedi {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+int errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RuntimeError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+std::vector<std::string> allItems(const std::string& content) {
+    TempDir dir;
+    writeFile("in.txt", content);
+    Channels channels;
+    channels.openForInput("in.txt", 1);
+    std::vector<std::string> items;
+    while (!channels.atEnd(1)) items.push_back(channels.readItem(1));
+    return items;
+}
+
+std::vector<std::string> allLines(const std::string& content) {
+    TempDir dir;
+    writeFile("in.txt", content);
+    Channels channels;
+    channels.openForInput("in.txt", 1);
+    std::vector<std::string> lines;
+    while (!channels.atEnd(1)) lines.push_back(channels.readLine(1));
+    return lines;
+}
+
+using Items = std::vector<std::string>;
+
+TEST(ReadItem, TableOfCases) {
+    struct Case {
+        const char* name;
+        std::string content;
+        Items items;
+    } cases[] = {
+        {"comma splits", "abc, def\r\n", {"abc", "def"}},
+        {"empty line", "\r\nx\r\n", {"", "x"}},
+        {"leading and trailing blanks", "   a b   \r\n", {"a b"}},
+        {"quoted keeps commas and blanks", "\"  x,y \"\r\nz\r\n", {"  x,y ", "z"}},
+        {"text after closing quote dropped", "\"ab\"cd,ef\r\n", {"ab", "ef"}},
+        {"quote ends at the line end", "\"open\r\nnext\r\n", {"open", "next"}},
+        {"lone LF", "a\nb\n", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"no final line end", "a\r\nb", {"a", "b"}},
+        {"trailing comma", "a,\r\n", {"a", ""}},
+        {"ctrl-z ends the file", "a\r\n\x1a" "b\r\n", {"a"}},
+        {"ctrl-z inside a line", "ab\x1a" "cd\r\n", {"ab"}},
+        {"only ctrl-z", "\x1a", {}},
+        {"empty file", "", {}},
+        {"8-bit bytes kept", "\xe8\xe1\r\n", {"\xe8\xe1"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(allItems(c.content), c.items) << c.name;
+    }
+}
+
+TEST(ReadLine, TableOfCases) {
+    struct Case {
+        std::string content;
+        Items lines;
+    } cases[] = {
+        {"a, b\r\n\r\n c \r\n", {"a, b", "", " c "}},
+        {"x\ny\rz\r\n", {"x", "y", "z"}},
+        {"\r\n", {""}},
+        {"last", {"last"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(allLines(c.content), c.lines) << c.content;
+    }
+}
+
+TEST(Channels, ReadingPastTheEndAndMissingFiles) {
+    TempDir dir;
+    writeFile("one.txt", "only\r\n");
+    Channels channels;
+    EXPECT_EQ(errorOf([&] { channels.openForInput("missing.dat", 1); }), kFileNotFound);
+    EXPECT_EQ(errorMessage(kFileNotFound), "File not found");
+    channels.openForInput("one.txt", 1);
+    EXPECT_EQ(channels.readItem(1), "only");
+    EXPECT_TRUE(channels.atEnd(1));
+    EXPECT_EQ(errorOf([&] { channels.readItem(1); }), kInputPastEnd);
+    EXPECT_EQ(errorOf([&] { channels.readLine(1); }), kInputPastEnd);
+    EXPECT_EQ(errorMessage(kInputPastEnd), "Input past end of file");
+    channels.close(1);
+    channels.close(1);  // closing a closed channel does nothing
+    std::filesystem::create_directory("folder.dat");
+    EXPECT_NE(errorOf([&] { channels.openForInput("folder.dat", 2); }), 0);
+    EXPECT_NE(errorOf([&] { channels.openForOutput("folder.dat", 2); }), 0);
+}
+
+TEST(Channels, WritesItemsWithCrLfAndTab) {
+    TempDir dir;
+    Channels channels;
+    channels.openForOutput("out.txt", 2);
+    auto& out = channels.output(2);
+    out.print("abc").tab(10).print("X").endLine();
+    out.print(std::string(50, 'y')).tab(45).print("Z").endLine();
+    out.number(17).digits(123, 5).endLine();
+    channels.closeAll();
+    EXPECT_EQ(readFile("out.txt"), "abc      X\r\n" + std::string(50, 'y') + "\r\n" +
+                                       std::string(44, ' ') + "Z\r\n" + " 17   123\r\n");
+}
+
+TEST(Channels, OpenForOutputReplacesTheFile) {
+    TempDir dir;
+    writeFile("out.txt", "old content");
+    Channels channels;
+    channels.openForOutput("out.txt", 3);
+    channels.close(3);
+    EXPECT_EQ(readFile("out.txt"), "");
+}
+
+TEST(Channels, FullDiskIsAnErrorAtCloseOrAtTheLine) {
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/full", "full.txt");
+    Channels channels;
+    channels.openForOutput("full.txt", 2);
+    channels.output(2).printLine("buffered");
+    EXPECT_EQ(errorOf([&] { channels.close(2); }), kDiskFull);
+    EXPECT_FALSE(channels.isOpen(2));
+
+    channels.openForOutput("full.txt", 1, /*writeThrough=*/true);
+    EXPECT_EQ(errorOf([&] { channels.output(1).printLine("at once"); }), kDiskFull);
+    EXPECT_EQ(errorOf([&] { channels.closeAll(); }), 0);  // the failed line is not written again
+}
+
+}  // namespace
+}  // namespace vhfedi

@@ -1,0 +1,148 @@
+// The line input and key questions on the scripted and piped consoles.
+#include "console/console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "console/piped_console.h"
+#include "console/runtime_error.h"
+#include "console/scripted_console.h"
+
+namespace vhfedi {
+namespace {
+
+TEST(ReplyAsItem, TableOfCases) {
+    struct Case {
+        const char* line;
+        bool commasAllowed;
+        bool accepted;
+        const char* item;
+    } cases[] = {
+        {"  jo70aa  ", false, true, "jo70aa"},
+        {"JO70,AA", false, false, ""},
+        {"\"JO70,AA\"", false, true, "JO70,AA"},
+        {"\"  lead\"", false, true, "  lead"},
+        {"\"open", false, true, "open"},
+        {"\"a\" ,b", false, false, ""},
+        {"\"a\"x", false, false, ""},
+        {"", false, true, ""},
+        {" 1,3 GHz ", true, true, "1,3 GHz"},
+        {"\"x, y\"", true, true, "x, y"},
+        {"a,b", true, true, "a,b"},
+    };
+    for (const auto& c : cases) {
+        std::string item;
+        EXPECT_EQ(replyAsItem(c.line, c.commasAllowed, item), c.accepted) << c.line;
+        if (c.accepted) {
+            EXPECT_EQ(item, c.item) << c.line;
+        }
+    }
+}
+
+TEST(PromptedLine, CommaIsRefusedWithRedoFromStart) {
+    ScriptedConsole console("JO70,AA\r\"JO70,AA\"\r");
+    console.locate(10, 5);
+    EXPECT_EQ(console.promptedLine("VLASTNI LOKATOR"), "JO70,AA");
+    EXPECT_EQ(console.screen().rowText(10).substr(4, 26), "VLASTNI LOKATOR? JO70,AA  ");
+    EXPECT_EQ(console.screen().rowText(11).substr(0, 16), "Redo from start ");
+    EXPECT_EQ(console.screen().rowText(12).substr(0, 28), "VLASTNI LOKATOR? \"JO70,AA\"  ");
+    EXPECT_EQ(console.cursorRow(), 13);
+    EXPECT_EQ(console.column(), 1);
+}
+
+TEST(PromptedLine, BackspaceEchoAndIgnoredKeys) {
+    ScriptedConsole console(std::string("abx\b\0Hc\r", 8));
+    EXPECT_EQ(console.promptedLine(""), "abc");
+    EXPECT_EQ(console.screen().rowText(1).substr(0, 6), "? abc ");
+}
+
+TEST(PromptedLine, KeepsControlAndEightBitCharactersForTheCaller) {
+    ScriptedConsole console("a\tb\xe9\r");
+    EXPECT_EQ(console.promptedLine(""), "a\tb\xe9");
+}
+
+TEST(KeyQuestions, OnlyAMeansYes) {
+    ScriptedConsole console(std::string("aAnx\0H\r", 7));
+    EXPECT_TRUE(console.askYes());
+    EXPECT_TRUE(console.askYes());
+    EXPECT_FALSE(console.askYes());
+    EXPECT_FALSE(console.askYes());
+    EXPECT_FALSE(console.askYes());  // a key with no character
+    EXPECT_FALSE(console.askYes());
+    try {
+        console.askYes();
+        FAIL() << "the script has ended";
+    } catch (const RunEnded& ended) {
+        EXPECT_EQ(ended.outcome(), RunOutcome::InputEnded);
+    }
+}
+
+// A pipe that holds the given bytes and then ends.
+int pipeWith(const std::string& bytes) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    [[maybe_unused]] auto written = ::write(fds[1], bytes.data(), bytes.size());
+    ::close(fds[1]);
+    return fds[0];
+}
+
+TEST(PipedConsole, EveryByteIsAKeyAndZeroStartsATwoCharacterKey) {
+    const int input = pipeWith(std::string("\r\n\b\x1b\0H\x7f", 7));
+    const int output = ::open("/dev/null", O_WRONLY);
+    {
+        PipedConsole console(input, output);
+        EXPECT_EQ(console.readKey(), "\r");
+        EXPECT_EQ(console.readKey(), "\n");
+        EXPECT_EQ(console.readKey(), "\b");
+        EXPECT_EQ(console.readKey(), "\x1b");
+        console.waitForKey();
+        EXPECT_EQ(console.readKey(), std::string("\0H", 2));
+        EXPECT_EQ(console.readKey(), "\x7f");
+        EXPECT_THROW(console.readKey(), RunEnded);
+    }
+    ::close(input);
+    ::close(output);
+}
+
+TEST(PipedConsole, TranscriptShowsTheScreenAsLines) {
+    const int input = pipeWith("mylog\r");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    {
+        PipedConsole console(input, fds[1]);
+        console.clearScreen();
+        console.printLine("  BANNER");
+        console.locate(10, 5);
+        EXPECT_EQ(console.promptedLine("NAZEV SOUBORU"), "mylog");
+        console.print("x\x01y");
+    }
+    ::close(fds[1]);
+    char buffer[512];
+    const auto count = ::read(fds[0], buffer, sizeof buffer);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)),
+              "  BANNER\n    NAZEV SOUBORU? mylog\nx.y\n");
+    ::close(fds[0]);
+    ::close(input);
+}
+
+TEST(PipedConsole, EndOfInputInsideALineEndsTheRun) {
+    const int input = pipeWith("JO70");
+    const int output = ::open("/dev/null", O_WRONLY);
+    {
+        PipedConsole console(input, output);
+        try {
+            console.promptedLine("VLASTNI LOKATOR");
+            FAIL() << "input has ended";
+        } catch (const RunEnded& ended) {
+            EXPECT_EQ(ended.outcome(), RunOutcome::InputEnded);
+            EXPECT_FALSE(ended.reason().empty());
+        }
+    }
+    ::close(input);
+    ::close(output);
+}
+
+}  // namespace
+}  // namespace vhfedi

@@ -1,0 +1,98 @@
+// Keys from a pipe, the screen as a transcript.
+#include "console/piped_console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/runtime_error.h"
+#include "console/signal_watch.h"
+
+namespace vhfedi {
+
+Transcript::~Transcript() {
+    if (lineOpen_) pending_ += '\n';
+    flush();
+}
+
+void Transcript::onPut(int row, int column, unsigned char character) {
+    if (row != row_ || column != nextColumn_) {
+        if (lineOpen_) pending_ += '\n';
+        pending_.append(static_cast<std::size_t>(column - 1), ' ');
+    }
+    // Control and 8-bit characters would not read as text: a placeholder stands for them.
+    if (character == 0) {
+        pending_ += ' ';
+    } else if (character < 32 || character > 126) {
+        pending_ += '.';
+    } else {
+        pending_ += static_cast<char>(character);
+    }
+    row_ = row;
+    nextColumn_ = column + 1;
+    lineOpen_ = true;
+    if (pending_.size() > 16384) flush();
+}
+
+void Transcript::onLineEnd(int newRow) {
+    pending_ += '\n';
+    lineOpen_ = false;
+    row_ = newRow;
+    nextColumn_ = 1;
+}
+
+void Transcript::onClear() {
+    if (lineOpen_) pending_ += '\n';
+    lineOpen_ = false;
+    row_ = 1;
+    nextColumn_ = 1;
+}
+
+void Transcript::flush() {
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+        const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;  // nobody reads the transcript any more: the run goes on
+        done += static_cast<std::size_t>(count);
+    }
+    pending_.clear();
+}
+
+PipedConsole::PipedConsole(int inputFd, int outputFd) : inputFd_(inputFd), transcript_(outputFd) {
+    screen().setObserver(&transcript_);
+}
+
+PipedConsole::~PipedConsole() { screen().setObserver(nullptr); }
+
+int PipedConsole::nextByte() {
+    if (position_ < filled_) return static_cast<unsigned char>(buffer_[position_++]);
+    transcript_.flush();
+    for (;;) {
+        if (const int signal = SignalWatch::pending()) throw Interrupted(signal);
+        const ssize_t count = ::read(inputFd_, buffer_, sizeof buffer_);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            throw RunEnded(RunOutcome::InputEnded, "vhfedi: standard input ended while a key was awaited");
+        }
+        position_ = 0;
+        filled_ = static_cast<std::size_t>(count);
+        return static_cast<unsigned char>(buffer_[position_++]);
+    }
+}
+
+void PipedConsole::waitForKey() {
+    if (!pending_.empty()) return;
+    const int first = nextByte();
+    pending_.assign(1, static_cast<char>(first));
+    if (first == 0) pending_.push_back(static_cast<char>(nextByte()));
+}
+
+Key PipedConsole::readKey() {
+    waitForKey();
+    Key key;
+    key.swap(pending_);
+    return key;
+}
+
+}  // namespace vhfedi

@@ -1,0 +1,76 @@
+// Run-time errors of the tool, numbered as the operator knows them ("File not found" is 53),
+// and the ways a run can end from deep inside a stage.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace vhfedi {
+
+// Error numbers raised by the console and file layer.
+enum ErrorCode : int {
+    kIllegalFunctionCall = 5,
+    kOverflow = 6,
+    kBadFileName = 52,
+    kFileNotFound = 53,
+    kBadFileMode = 54,
+    kFileAlreadyOpen = 55,
+    kDeviceIoError = 57,
+    kDiskFull = 61,
+    kInputPastEnd = 62,
+    kBadFileNameText = 64,
+    kPermissionDenied = 70,
+    kPathFileAccessError = 75,
+    kPathNotFound = 76,
+};
+
+// The message shown for an error number ("File not found" for 53).
+std::string errorMessage(int code);
+
+// A run-time error: the number decides how the run goes on.
+class RuntimeError : public std::exception {
+public:
+    explicit RuntimeError(int code) : code_(code), text_(errorMessage(code)) {}
+    int code() const { return code_; }
+    const char* what() const noexcept override { return text_.c_str(); }
+
+private:
+    int code_;
+    std::string text_;
+};
+
+// How a run ended; each maps to its own exit status.
+enum class RunOutcome : int {
+    Completed = 0,
+    ErrorEnd = 1,         // fatal report or the general error message
+    TerminalRefused = 2,  // the terminal cannot show 80x25
+    InputEnded = 3,       // piped standard input ran out while a key was awaited
+    OperatorEnded = 4,    // Escape at a confirmation question
+};
+
+// Thrown to end the run at once; files are closed and the terminal restored on the way out.
+class RunEnded : public std::exception {
+public:
+    explicit RunEnded(RunOutcome outcome, std::string reason = {})
+        : outcome_(outcome), reason_(std::move(reason)) {}
+    RunOutcome outcome() const { return outcome_; }
+    const std::string& reason() const { return reason_; }
+    const char* what() const noexcept override { return reason_.c_str(); }
+
+private:
+    RunOutcome outcome_;
+    std::string reason_;
+};
+
+// Thrown when SIGINT, SIGTERM or SIGHUP arrives while the tool waits for a key.
+class Interrupted : public std::exception {
+public:
+    explicit Interrupted(int signalNumber) : signal_(signalNumber) {}
+    int signalNumber() const { return signal_; }
+    const char* what() const noexcept override { return "interrupted by a signal"; }
+
+private:
+    int signal_;
+};
+
+}  // namespace vhfedi

@@ -1,0 +1,21 @@
+// Keys from a string.
+#include "console/scripted_console.h"
+
+#include "console/runtime_error.h"
+
+namespace vhfedi {
+
+void ScriptedConsole::waitForKey() {
+    if (position_ >= keys_.size()) throw RunEnded(RunOutcome::InputEnded, "the key script ended");
+}
+
+Key ScriptedConsole::readKey() {
+    waitForKey();
+    std::size_t width = keys_[position_] == '\0' ? 2 : 1;
+    if (position_ + width > keys_.size()) width = keys_.size() - position_;
+    Key key = keys_.substr(position_, width);
+    position_ += width;
+    return key;
+}
+
+}  // namespace vhfedi

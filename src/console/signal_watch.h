@@ -1,0 +1,21 @@
+// SIGINT, SIGTERM and SIGHUP turned into an event that the key wait sees, so that the run can
+// end through its ordinary way out (files closed, terminal restored).
+#pragma once
+
+namespace vhfedi {
+
+// Installs the handlers for the life of the object and restores the old ones after it.
+class SignalWatch {
+public:
+    SignalWatch();
+    ~SignalWatch();
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    // The read end of a pipe that becomes readable when a signal arrived (for poll).
+    static int wakeFd();
+    // The signal that arrived, 0 when none.
+    static int pending();
+};
+
+}  // namespace vhfedi

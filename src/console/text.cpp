@@ -1,0 +1,143 @@
+// Text forms and string functions.
+#include "console/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "console/runtime_error.h"
+
+namespace vhfedi {
+
+double roundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    return std::nearbyint(value);  // the default rounding mode rounds halves to even
+}
+
+int16_t toInteger16(double value) {
+    const double rounded = roundHalfEven(value);
+    if (!(rounded >= std::numeric_limits<int16_t>::min() &&
+          rounded <= std::numeric_limits<int16_t>::max())) {
+        throw RuntimeError(kOverflow);
+    }
+    return static_cast<int16_t>(rounded);
+}
+
+std::string numberText(double value) {
+    const double rounded = roundHalfEven(value);
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.0e18) {
+        throw RuntimeError(kOverflow);
+    }
+    const auto whole = static_cast<long long>(rounded);
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, whole);
+    (void)ec;
+    return std::string(buffer, end);
+}
+
+std::string numberItem(double value) {
+    std::string digits = numberText(value);
+    if (digits.front() == '-') return digits + ' ';
+    return ' ' + digits + ' ';
+}
+
+std::string digitField(double value, int width) {
+    std::string digits = numberText(value);
+    if (static_cast<int>(digits.size()) >= width) return digits;
+    return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+std::string fixedWidth(std::string_view value, std::size_t width) {
+    std::string field(value.substr(0, width));
+    field.resize(width, ' ');
+    return field;
+}
+
+std::string mid(std::string_view text, std::size_t start, std::size_t count) {
+    if (start < 1 || start > text.size()) return {};
+    return std::string(text.substr(start - 1, count));
+}
+
+std::string left(std::string_view text, std::size_t count) {
+    return std::string(text.substr(0, count));
+}
+
+std::string right(std::string_view text, std::size_t count) {
+    if (count >= text.size()) return std::string(text);
+    return std::string(text.substr(text.size() - count));
+}
+
+int code(std::string_view text) {
+    if (text.empty()) throw RuntimeError(kIllegalFunctionCall);
+    return static_cast<unsigned char>(text.front());
+}
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
+std::string trimLeft(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first));
+}
+
+std::string trimRight(std::string_view text) {
+    const auto last = text.find_last_not_of(' ');
+    if (last == std::string_view::npos) return {};
+    return std::string(text.substr(0, last + 1));
+}
+
+std::string trim(std::string_view text) { return trimLeft(trimRight(text)); }
+
+double value(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t begin = i;
+    auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (isDigit(i)) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (isDigit(i)) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    std::size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (isDigit(j)) {
+            while (isDigit(j)) ++j;
+            end = j;
+        }
+    }
+    std::string number(text.substr(begin, end - begin));
+    for (char& c : number) {
+        if (c == 'd' || c == 'D') c = 'e';
+    }
+    if (number.front() == '+') number.erase(0, 1);
+    double result = 0.0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), result);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) throw RuntimeError(kOverflow);
+    return result;
+}
+
+std::string space(std::size_t count) { return std::string(count, ' '); }
+
+std::string repeat(std::size_t count, int characterCode) {
+    return std::string(count, static_cast<char>(characterCode));
+}
+
+std::string chr(int characterCode) {
+    if (characterCode < 0 || characterCode > 255) throw RuntimeError(kIllegalFunctionCall);
+    return std::string(1, static_cast<char>(characterCode));
+}
+
+}  // namespace vhfedi

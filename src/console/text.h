@@ -1,0 +1,54 @@
+// Text forms of everything the tool writes: number items, digit fields, fixed-width fields,
+// and the small string functions the stages use. Strings are 8-bit text; positions count from 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vhfedi {
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+double roundHalfEven(double value);
+
+// Rounds halves to even and stores the result in a 16-bit integer; error 6 when it does not fit.
+int16_t toInteger16(double value);
+
+// A whole number as a number item: a blank (or "-"), the digits, a blank. " 17 ", "-3 ".
+std::string numberItem(double value);
+
+// The number item without its blanks: "17", "-3".
+std::string numberText(double value);
+
+// The value rounded to a whole number, right-aligned in `width` columns; a wider value prints whole.
+std::string digitField(double value, int width);
+
+// `value` cut or blank-padded on the right to exactly `width` characters.
+std::string fixedWidth(std::string_view value, std::size_t width);
+
+// Up to `count` characters from position `start` (1-based); empty past the end.
+std::string mid(std::string_view text, std::size_t start, std::size_t count = std::string::npos);
+std::string left(std::string_view text, std::size_t count);
+std::string right(std::string_view text, std::size_t count);
+inline std::size_t length(std::string_view text) { return text.size(); }
+
+// The code of the first character; error 5 for an empty string.
+int code(std::string_view text);
+
+// Letters a to z become A to Z; every other byte stays as it is.
+std::string upper(std::string_view text);
+
+// Blanks (code 32 only) removed on one side.
+std::string trimLeft(std::string_view text);
+std::string trimRight(std::string_view text);
+std::string trim(std::string_view text);
+
+// Leading blanks skipped, then the longest decimal number at the start (sign, digits, point,
+// exponent); 0 when none.
+double value(std::string_view text);
+
+std::string space(std::size_t count);
+std::string repeat(std::size_t count, int characterCode);
+std::string chr(int characterCode);
+
+}  // namespace vhfedi
