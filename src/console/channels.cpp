@@ -86,6 +86,19 @@ int InputFile::refill() {
     }
 }
 
+int InputFile::appendUntil(std::string& text, std::string_view stops) {
+    for (;;) {
+        if (peek() < 0) return -1;
+        const char* begin = buffer_.data() + position_;
+        const char* end = buffer_.data() + filled_;
+        const char* stop = begin;
+        while (stop != end && *stop != 26 && stops.find(*stop) == std::string_view::npos) ++stop;
+        text.append(begin, stop);
+        position_ += static_cast<std::size_t>(stop - begin);
+        if (stop != end) return peek();
+    }
+}
+
 void InputFile::skipLineEnd() {
     const int c = peek();
     if (c == '\n') {
@@ -99,10 +112,7 @@ void InputFile::skipLineEnd() {
 std::string InputFile::readLine() {
     if (atEnd()) throw RuntimeError(kInputPastEnd);
     std::string line;
-    for (int c = peek(); c >= 0 && c != '\r' && c != '\n'; c = peek()) {
-        line.push_back(static_cast<char>(c));
-        ++position_;
-    }
+    appendUntil(line, "\r\n");
     skipLineEnd();
     return line;
 }
@@ -123,20 +133,14 @@ void InputFile::readItem(std::string& item) {
     }
     if (c == '"') {
         ++position_;
-        for (c = peek(); c >= 0 && c != '"' && c != '\r' && c != '\n'; c = peek()) {
-            item.push_back(static_cast<char>(c));
-            ++position_;
-        }
+        c = appendUntil(item, "\"\r\n");
         if (c == '"') {
             // Whatever follows the closing quote up to the comma or the line end is dropped.
             ++position_;
             for (c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) ++position_;
         }
     } else {
-        for (; c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
-            item.push_back(static_cast<char>(c));
-            ++position_;
-        }
+        c = appendUntil(item, ",\r\n");
         const auto last = item.find_last_not_of(' ');
         item.erase(last == std::string::npos ? 0 : last + 1);
     }
