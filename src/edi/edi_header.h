@@ -1,0 +1,35 @@
+// The head of the EDI contest file: its name taken from the station's callsign, and the 36 header
+// lines built from the 48 title page values under their keys.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vhfedi {
+
+// The file name without ".LOG": a prefix of one or two characters before a "/" is dropped and
+// whatever follows a later "/" is cut off, so OK/DL1ABC/P becomes DL1ABC.
+std::string ediFileName(std::string_view callsign);
+
+// One header line: its key text and the title page values it carries, in field order. An empty
+// value with a default is written as the default; an empty default means none.
+struct EdiHeaderRow {
+    std::string_view key;
+    int firstField;
+    int fieldCount;
+    std::array<std::string_view, 3> defaults;
+};
+
+inline constexpr int kEdiHeaderRows = 36;
+inline constexpr int kTitlePageValues = 48;
+
+// The 36 rows in key order; together they read fields 1 to 48 once each, in order.
+std::span<const EdiHeaderRow> ediHeaderRows();
+
+// The key text followed by the row's values joined by ";". `values` holds the row's fieldCount
+// values as read from the working file.
+std::string ediHeaderLine(const EdiHeaderRow& row, std::span<const std::string> values);
+
+}  // namespace vhfedi

@@ -1,0 +1,61 @@
+// EDI QSO records from exchange lines: the mode code, the reordered date, trimmed fields and the
+// dupe mark.
+#include "edi/edi_qso_record.h"
+
+#include <gtest/gtest.h>
+
+namespace vhfedi {
+namespace {
+
+TEST(ModeCode, TableOfReports) {
+    struct Case {
+        const char* sent;
+        const char* received;
+        const char* code;
+    } cases[] = {
+        {"599", "599", "2"}, {"599", "59", "4"},  {"59", "579", "3"}, {"59", "59", "1"},
+        {"", "599", "3"},    {"599", "", "4"},    {"", "", "1"},      {"449", "449", "1"},
+        {"499", "599", "3"}, {"500", "59", "4"},  {"59", "500", "3"}, {"500", "500", "2"},
+        {"501", "500", "2"}, {"5NN", "599", "3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(modeCode(c.sent, c.received), c.code) << c.sent << "/" << c.received;
+    }
+}
+
+TEST(FormatEdiQsoRecord, TableOfExchangeLines) {
+    struct Case {
+        const char* why;
+        std::string line;
+        std::string record;
+    } cases[] = {
+        {"date DDMMYY becomes YYMMDD, CW sent and SSB received",
+         "140698 0930 OK1KIR      599 001 JO70AA   59  012  JO70FD           45",
+         "980614;0930;OK1KIR;4;599;001;59;012;;JO70FD;45;;;;"},
+        {"a dupe ends in D, its zero points kept",
+         "020624 1415 OK1KIR      599 006 JO70AA   599 013  JO70FD *DUPE*     0",
+         "240602;1415;OK1KIR;2;599;006;599;013;;JO70FD;0;;;;D"},
+        {"a call filling all eleven columns",
+         "020624 1433 DL/OK1ABC/P 59  010 JO70AA   59  001  JO50VX          187",
+         "240602;1433;DL/OK1ABC/P;1;59;010;59;001;;JO50VX;187;;;;"},
+        {"points of 10000 or more reach the record whole",
+         "020624 2200 F6KHM       599 029 JO70AA   599 005  JN39OC        12345",
+         "240602;2200;F6KHM;2;599;029;599;005;;JN39OC;12345;;;;"},
+        {"an empty received report counts below 500",
+         "020624 1430 OK1AAA/P    599 009 JO70AA       010  JO60RN           99",
+         "240602;1430;OK1AAA/P;4;599;009;;010;;JO60RN;99;;;;"},
+        {"a report of exactly 500 counts as CW",
+         "030624 0005 S51ABC      59  031 JO70AA   500 044  JN76TO          512",
+         "240603;0005;S51ABC;3;59;031;500;044;;JN76TO;512;;;;"},
+        {"a remark other than *DUPE* is no dupe",
+         "030624 0110 DL1ABC      59  032 JO70AA   59  006  JO60AA *DUPE-     0",
+         "240603;0110;DL1ABC;1;59;032;59;006;;JO60AA;0;;;;"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.line.size(), kExchangeLineLength) << c.why;
+        EXPECT_EQ(formatEdiQsoRecord(parseExchangeLine(c.line)), c.record) << c.why;
+    }
+}
+
+}  // namespace
+}  // namespace vhfedi

@@ -1,0 +1,288 @@
+// Whole EDI files written from a working file and an exchange file on disk and compared byte for
+// byte with files written by hand, and the faults on the way, driven through the central handler
+// the way the stage driver runs the last two steps.
+#include "edi/edi_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "console/channels.h"
+#include "console/scripted_console.h"
+#include "edi/recovery.h"
+#include "support/files.h"
+
+namespace vhfedi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::dataFile;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+// Keys from a script; before each key is read the next queued action runs, as if the operator did
+// something while the tool waited.
+class OperatorConsole : public ScriptedConsole {
+  public:
+    using ScriptedConsole::ScriptedConsole;
+    std::deque<std::function<void()>> beforeKeys;
+
+    Key readKey() override {
+        if (!beforeKeys.empty()) {
+            auto action = std::move(beforeKeys.front());
+            beforeKeys.pop_front();
+            if (action) action();
+        }
+        return ScriptedConsole::readKey();
+    }
+};
+
+struct Failure {
+    RecoveryStage stage;
+    int code;
+};
+
+// The header and the records with their recovery, as the stage driver runs them.
+struct EdiRun {
+    explicit EdiRun(std::string keys = {}) : console(std::move(keys)) {}
+
+    RunOutcome run(const std::string& callsign, const std::string& baseName,
+                   const std::string& qsoCount) {
+        EdiWriter writer(console, channels, stage);
+        RunOutcome outcome = RunOutcome::Completed;
+        Step step = Step::EdiHeader;
+        while (step != Step::Done) {
+            try {
+                if (step == Step::EdiHeader) {
+                    writer.writeHeader(callsign);
+                    step = Step::EdiRecords;
+                } else if (step == Step::EdiRecords) {
+                    writer.writeQsoRecords(baseName, qsoCount);
+                    step = Step::Done;
+                } else {
+                    ADD_FAILURE() << "the EDI steps never lead elsewhere";
+                    break;
+                }
+            } catch (const RuntimeError& error) {
+                failures.push_back({stage, error.code()});
+                const Recovery recovery = recover(console, stage, error);
+                if (recovery.errorEnd) outcome = RunOutcome::ErrorEnd;
+                step = recovery.next;
+            }
+        }
+        // The way out closes every file with what it holds.
+        try {
+            channels.closeAll();
+        } catch (const RuntimeError&) {
+        }
+        return outcome;
+    }
+
+    std::string shown() const {
+        std::string text = console.screen().text();
+        text.erase(text.find_last_not_of('\n') + 1);
+        return text;
+    }
+
+    OperatorConsole console;
+    Channels channels;
+    RecoveryStage stage = RecoveryStage::Remarks;
+    std::vector<Failure> failures;
+};
+
+const std::string kKomentar = "\nKOMENTAR USPESNE VYTVOREN\n";
+const std::string kTitulni = "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN\n";
+const std::string kDenik = "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI";
+const std::string kMissing = std::string(kMissingFileMessage) + "\n";
+const std::string kGeneral(kGeneralErrorMessage);
+
+// The remarks editor leaves the working file open for writing on channel 1; here it is still
+// unwritten in its buffer, so the header only reads it whole if every channel is closed first.
+void leaveWorkingFileOpen(Channels& channels, const std::string& content) {
+    channels.openForOutput("reg1test.dat", 1);
+    channels.output(1).print(content);
+}
+
+TEST(EdiWriter, LogOverTwoPagesWithDupesCommasAndRemarks) {
+    TempDir dir;
+    writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
+    EdiRun edi;
+    leaveWorkingFileOpen(edi.channels, dataFile("edi/contest/reg1test.dat"));
+
+    EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::Completed);
+    EXPECT_EQ(readFile("OK1ABC.LOG"), dataFile("edi/contest/OK1ABC.LOG"));
+    EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kDenik);
+    EXPECT_TRUE(edi.failures.empty());
+    EXPECT_EQ(edi.stage, RecoveryStage::EdiRecords);
+    for (int channel = 1; channel <= Channels::kCount; ++channel) {
+        EXPECT_FALSE(edi.channels.isOpen(channel)) << channel;
+    }
+}
+
+TEST(EdiWriter, EmptyExchangeFileAndOnlyTheRemarksMarker) {
+    TempDir dir;
+    writeFile("empty.asc", "");
+    writeFile("reg1test.dat", dataFile("edi/empty/reg1test.dat"));
+    EdiRun edi;
+
+    EXPECT_EQ(edi.run("XY/ABCDE", "empty", ""), RunOutcome::Completed);
+    EXPECT_EQ(readFile("ABCDE.LOG"), dataFile("edi/empty/ABCDE.LOG"));
+    EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kDenik);
+}
+
+TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
+    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    const std::string headerOnly = expected.substr(0, expected.find("[QSORecords;"));
+    const auto restore = [] { writeFile("cq.asc", dataFile("edi/contest/cq.asc")); };
+    struct Case {
+        const char* why;
+        std::string keys;
+        std::deque<std::function<void()>> beforeKeys;
+        RunOutcome outcome;
+        std::string screenAfterTitulni;
+        std::string ediFile;
+    } cases[] = {
+        {"restored while the first key is awaited",
+         "x",
+         {restore},
+         RunOutcome::Completed,
+         kMissing + kDenik,
+         expected},
+        {"restored at the second key",
+         "xy",
+         {nullptr, restore},
+         RunOutcome::Completed,
+         kMissing + kMissing + kDenik,
+         expected},
+        {"Escape gives up", "\x1b", {}, RunOutcome::ErrorEnd, kMissing + kGeneral, headerOnly},
+        {"Escape after one more attempt",
+         "x\x1b",
+         {},
+         RunOutcome::ErrorEnd,
+         kMissing + kMissing + kGeneral,
+         headerOnly},
+    };
+    for (auto& c : cases) {
+        TempDir dir;
+        writeFile("reg1test.dat", dataFile("edi/contest/reg1test.dat"));
+        EdiRun edi(c.keys);
+        edi.console.beforeKeys = c.beforeKeys;
+
+        EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), c.outcome) << c.why;
+        EXPECT_EQ(edi.shown(), kKomentar + kTitulni + c.screenAfterTitulni) << c.why;
+        EXPECT_EQ(readFile("OK1ABC.LOG"), c.ediFile) << c.why;
+        EXPECT_EQ(edi.console.keysLeft(), 0u) << c.why;
+        for (const Failure& f : edi.failures) {
+            EXPECT_EQ(f.stage, RecoveryStage::EdiRecords) << c.why;
+            EXPECT_EQ(f.code, kFileNotFound) << c.why;
+        }
+    }
+}
+
+TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
+    const std::string working = dataFile("edi/contest/reg1test.dat");
+    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    std::string shortWorking;
+    for (int field = 1; field <= 20; ++field) shortWorking += "v" + std::to_string(field) + "\r\n";
+    std::string shortEdi = "[REG1TEST;1]\r\nTName=v1\r\nTDate=v2;v3\r\n";
+    const char* keys[] = {
+        "PCall=", "PWWLo=", "PExch=", "PAdr1=", "PAdr2=", "Psect=", "PBand=", "PClub=",
+        "RName=", "RCall=", "RAdr1=", "RAdr2=", "RPoCo=", "RCity=", "RCoun=", "RPhon="};
+    for (int i = 0; i < 16; ++i) shortEdi += keys[i] + ("v" + std::to_string(i + 4)) + "\r\n";
+
+    struct Case {
+        const char* why;
+        std::function<void()> setup;
+        std::string screenAfterKomentar;
+        RecoveryStage stage;
+        int code;
+        std::function<void()> check;
+    } cases[] = {
+        {"working file gone when the header starts", [] { writeFile("cq.asc", ""); }, kGeneral,
+         RecoveryStage::EdiHeader, kFileNotFound, [] { EXPECT_FALSE(fs::exists("OK1ABC.LOG")); }},
+        {"the callsign names a folder",
+         [&] {
+             writeFile("reg1test.dat", working);
+             fs::create_directory("OK1ABC.LOG");
+         },
+         kGeneral, RecoveryStage::EdiHeader, kPathFileAccessError,
+         [] { EXPECT_TRUE(fs::is_directory("OK1ABC.LOG")); }},
+        {"the EDI file on a full disk",
+         [&] {
+             writeFile("reg1test.dat", working);
+             writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
+             fs::create_symlink("/dev/full", "OK1ABC.LOG");
+         },
+         kGeneral, RecoveryStage::EdiHeader, kDiskFull, [] {}},
+        {"a working file of 20 values keeps the lines written",
+         [&] { writeFile("reg1test.dat", shortWorking); }, kGeneral, RecoveryStage::EdiHeader,
+         kInputPastEnd, [&] { EXPECT_EQ(readFile("OK1ABC.LOG"), shortEdi); }},
+        {"the exchange file cannot be read: header and remarks stay",
+         [&] {
+             writeFile("reg1test.dat", working);
+             fs::create_directory("cq.asc");
+         },
+         kTitulni + kGeneral, RecoveryStage::EdiRecords, kPathFileAccessError,
+         [&] {
+             EXPECT_EQ(readFile("OK1ABC.LOG"), expected.substr(0, expected.find("[QSORecords;")));
+         }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        c.setup();
+        EdiRun edi("x");
+
+        EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::ErrorEnd) << c.why;
+        EXPECT_EQ(edi.shown(), kKomentar + c.screenAfterKomentar) << c.why;
+        ASSERT_EQ(edi.failures.size(), 1u) << c.why;
+        EXPECT_EQ(edi.failures[0].stage, c.stage) << c.why;
+        EXPECT_EQ(edi.failures[0].code, c.code) << c.why;
+        EXPECT_EQ(edi.console.keysLeft(), 1u) << c.why << ": no key is awaited";
+        c.check();
+    }
+}
+
+// Lets files of this process grow to `bytes` only: a write beyond fails as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit limit{bytes, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST(EdiWriter, DiskFullInTheRecordsIsNeverReportedAsSuccess) {
+    TempDir dir;
+    writeFile("reg1test.dat", dataFile("edi/contest/reg1test.dat"));
+    writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
+    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    const std::size_t room = expected.find("[QSORecords;") + 100;
+    EdiRun edi;
+    {
+        FileSizeLimit limit(room);
+        EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::ErrorEnd);
+    }
+    EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kGeneral);
+    ASSERT_EQ(edi.failures.size(), 1u);
+    EXPECT_EQ(edi.failures[0].stage, RecoveryStage::EdiRecords);
+    EXPECT_EQ(readFile("OK1ABC.LOG"), expected.substr(0, room));
+}
+
+}  // namespace
+}  // namespace vhfedi
