@@ -30,7 +30,7 @@ TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels,
     : console_(console), channels_(channels), recoveryStage_(recoveryStage) {}
 
 const std::string& TitlePageDialogue::value(int field) const {
-    if (field < 1 || field > kTitleValueCount) throw std::out_of_range("title page value number");
+    if (field < 1 || field > kTitleFieldCount) throw std::out_of_range("title page field number");
     return values_[static_cast<std::size_t>(field)];
 }
 

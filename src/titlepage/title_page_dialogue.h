@@ -26,7 +26,8 @@ class TitlePageDialogue {
     // confirmation raises RunEnded(OperatorEnded).
     void newTitlePage();
 
-    // The confirmed value of field 1 to 48 (empty until it is confirmed).
+    // The confirmed value of field 1 to 48 (empty until it is confirmed); field 49 never holds
+    // one.
     const std::string& value(int field) const;
 
   private:

@@ -199,6 +199,7 @@ TEST(TitlePageDialogue, NewTitlePageWritesEveryConfirmedValueOnItsLine) {
     EXPECT_EQ(run.dialogue.value(10), "1,3 GHz");
     EXPECT_EQ(run.dialogue.value(14), "Hlavni 12, Praha 4");
     EXPECT_EQ(run.dialogue.value(30), "123");
+    EXPECT_EQ(run.dialogue.value(49), "");
     Channels reader;
     reader.openForInput(WorkingFile::kName, 1);
     for (int field = 1; field <= kTitleValueCount; ++field) {
