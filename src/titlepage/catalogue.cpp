@@ -1,0 +1,125 @@
+// The texts and rules of the title page catalogue.
+#include "titlepage/catalogue.h"
+
+#include <stdexcept>
+
+namespace vhfedi {
+namespace {
+
+constexpr TitleField plain(int number, std::string_view prompt) {
+    return {number, prompt, false, false, 0, false};
+}
+
+constexpr TitleField upperCased(int number, std::string_view prompt) {
+    return {number, prompt, true, false, 0, false};
+}
+
+constexpr std::array<TitleField, kTitleFieldCount> kFields{{
+    plain(1, "NAZEV ZAVODU"),
+    plain(2, "DATUM PRVNIHO DNE (YYYYMMDD)"),
+    plain(3, "DATUM DRUHEHO DNE (YYYYMMDD)"),
+    upperCased(4, "SOUTEZNI ZNACKA STANICE"),
+    upperCased(5, "SOUTEZNI WW LOKATOR "),
+    plain(6, "NESTANDARDNI KOD (DOK, STATE, CLASS atd."),
+    plain(7, "SOUTEZNI QTH (NAZEV, KOTA,pripadne MESTO"),
+    plain(8, "DALSI UDAJE O SOUTEZNIM QTH"),
+    plain(9, "KATEGORIE (single, multi)"),
+    {10, "PASMO (dle tabulky, cely udaj)", false, true, 6, false},
+    upperCased(11, "KLUB"),
+    plain(12, "JMENO A PRIJMENI ODPOVEDNEHO OPERATORA"),
+    upperCased(13, "ZNACKA ODPOVEDNEHO OPERATORA"),
+    plain(14, "adresa odpovedneho operatora - ULICE A CISLO DOMU"),
+    plain(15, "adresa odpovedneho operatora - druhy radek"),
+    plain(16, "adresa odpovedneho operatora - POSTOVNI SMEROVACI CISLO"),
+    plain(17, "adresa odpovedneho operatora - MESTO"),
+    upperCased(18, "adresa odpovedneho operatora - STAT"),
+    plain(19, "TELEFON  odpovedneho operatora"),
+    upperCased(20, "HOMEBBS  odpovedneho operatora"),
+    plain(21, "E-MAIL   odpovedneho operatora"),
+    upperCased(22, "DALSI OPERATORI- 1.radek (znacky)"),
+    upperCased(23, "DALSI OPERATORI- 2.radek (znacky)"),
+    plain(24, "POPIS TX"),
+    plain(25, "VYKON VYSILACE (pouze cislo)"),
+    plain(26, "POPIS RX"),
+    plain(27, "ANTENA"),
+    plain(28, "VYSKA ANTENY nad zemi (pouze cislo)"),
+    plain(29, "VYSKA ANTENY nad morem (pouze cislo)"),
+    plain(30, "POCET VSECH SPOJENI"),
+    plain(31, "NASOBIC ZA PASMO (neni-li, <ENTER)"),
+    plain(32, "CELKEM BODU za spojeni"),
+    plain(33, "CELKEM velkych lokatoru"),
+    plain(34, "BONUS za lokatory (neni-li, <ENTER>)"),
+    plain(35, "NASOBIC za lokatory (neni-li, <ENTER>)"),
+    plain(36, "BONIFIKACE ZA LOKATORY CELKEM (neni-li, <ENTER>)"),
+    plain(37, "CELKEM MSG (exchange) (neni-li, <ENTER>)"),
+    plain(38, "BODY za NOVA MSG (neni-li, <ENTER>)"),
+    plain(39, "NASOBIC za msg (neni-li, <ENTER>)"),
+    plain(40, "CELKEM BONIFIKACNI BODY za msg (neni-li, <ENTER>)"),
+    plain(41, "POCET ZEMI"),
+    plain(42, "BONUS ZA NOVE ZEME (neni-li, <ENTER>)"),
+    plain(43, "NASOBIC za nove zeme (neni-li, <ENTER>) "),
+    plain(44, "CELKEM BONIFIKACNI BODY za zeme (neni-li, <ENTER>)"),
+    plain(45, "VYSLEDNY POCET BODU"),
+    upperCased(46, "ODX (znacka)"),
+    upperCased(47, "ODX (lokator)"),
+    plain(48, "ODX (vzdalenost km, jen cislo)"),
+    {49, "POZNAMKY K ZAVODU, DOPLNKY A VYSVETLIVKY (zapis ukoncete 2x ENTER)", false, false, 0,
+     true},
+}};
+
+constexpr std::array<EdiKey, kEdiKeyCount> kKeys{{
+    {1, "TName="},  {2, "TDate="},  {3, "PCall="},  {4, "PWWLo="},  {5, "PExch="},  {6, "PAdr1="},
+    {7, "PAdr2="},  {8, "Psect="},  {9, "PBand="},  {10, "PClub="}, {11, "RName="}, {12, "RCall="},
+    {13, "RAdr1="}, {14, "RAdr2="}, {15, "RPoCo="}, {16, "RCity="}, {17, "RCoun="}, {18, "RPhon="},
+    {19, "RHBBS="}, {20, "MOpe1="}, {21, "MOpe2="}, {22, "STXEq="}, {23, "SPOWe="}, {24, "SRXEq="},
+    {25, "SAnte="}, {26, "SAntH="}, {27, "CQSOs="}, {28, "CQSOP="}, {29, "CWWLs="}, {30, "CWWLB="},
+    {31, "CExcs="}, {32, "CExcB="}, {33, "CDXCs="}, {34, "CDXCB="}, {35, "CToSc="}, {36, "CODXC="},
+}};
+
+constexpr BandTable kBandTable{
+    "    PASMO             PBand",
+    {
+        "  50 -   54  MHz  =   50 MHz",
+        " 144 -  146  MHz  =  144 MHz",
+        " 430 -  440  MHz  =  432 MHz",
+        "1240 - 1300  MHz  =  1,3 GHz",
+        "2300 - 2450  MHz  =  2,3 GHz",
+        "5650 - 5850  MHz  =  5,7 GHz",
+        "10,0 - 10,5  GHz  =   10 GHz",
+        "24,0 - 24,25 GHz =    24 GHz",
+        "47,0 - 47,2  GHz =    47 GHz",
+        "75,5 - 81,0  GHz  =   76 GHz",
+        "142  - 149   GHz  =  144 GHz",
+        "241  - 248   GHz  =  248 GHz",
+    },
+};
+
+// The numbers are the tables' own order; a mistake in them is caught at compile time.
+constexpr bool numberedInOrder() {
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        if (kFields[i].number != static_cast<int>(i) + 1) return false;
+    }
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        if (kKeys[i].number != static_cast<int>(i) + 1) return false;
+    }
+    return true;
+}
+static_assert(numberedInOrder());
+
+}  // namespace
+
+const TitleField& titleField(int number) {
+    if (number < 1 || number > kTitleFieldCount) throw std::out_of_range("title field number");
+    return kFields[static_cast<std::size_t>(number - 1)];
+}
+
+const EdiKey& ediKey(int number) {
+    if (number < 1 || number > kEdiKeyCount) throw std::out_of_range("EDI key number");
+    return kKeys[static_cast<std::size_t>(number - 1)];
+}
+
+const BandTable& bandTable() {
+    return kBandTable;
+}
+
+}  // namespace vhfedi

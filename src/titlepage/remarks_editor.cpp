@@ -1,0 +1,174 @@
+// The remarks key loop, the write question and the wrap of a full line.
+#include "titlepage/remarks_editor.h"
+
+#include "console/runtime_error.h"
+#include "console/text.h"
+#include "titlepage/working_file.h"
+
+namespace vhfedi {
+namespace {
+
+// The 74th character of a line asks the write question at once.
+constexpr std::size_t kFullLine = 74;
+// A full line is wrapped at its last blank before the 74th position.
+constexpr std::size_t kLastWrapIndex = kFullLine - 2;
+// A full line without a blank that the operator keeps editing loses its last 7 characters.
+constexpr std::size_t kCutWithoutBlank = 67;
+// Rows are cleared over this many columns.
+constexpr std::size_t kClearWidth = 75;
+
+bool takesIntoLine(unsigned char code) {
+    return code == 10 || (code >= 32 && code <= 127);
+}
+
+}  // namespace
+
+RemarksEditor::RemarksEditor(Console& console, Channels& channels, RecoveryStage& recoveryStage)
+    : console_(console), channels_(channels), recoveryStage_(recoveryStage) {}
+
+void RemarksEditor::run() {
+    channels_.close(WorkingFile::kBackupChannel);
+    // A failure here is still the title page's: the editor's own recovery starts with the keys.
+    channels_.output(WorkingFile::kChannel).printLine(WorkingFile::kRemarksMarker);
+    keyLoop();
+}
+
+void RemarksEditor::keyLoop() {
+    for (;;) {
+        recoveryStage_ = RecoveryStage::Remarks;
+        try {
+            if (processKey()) return;
+        } catch (const RuntimeError&) {
+            // Whatever the key did so far stays done; the rest of it is dropped without a word.
+        }
+    }
+}
+
+bool RemarksEditor::processKey() {
+    console_.waitForKey();
+    const Key key = console_.readKey();
+    if (key.size() != 1) return false;  // nothing pending, or a key with no character
+    const char c = key.front();
+    if (c == keys::kBackspace && !currentLine_.empty()) {
+        currentLine_.pop_back();
+        redrawLine();
+    }
+    if (c == keys::kEnter) {
+        if (endPending_) return true;
+        if (currentLine_.empty()) {
+            endPending_ = true;
+            return false;
+        }
+    }
+    endPending_ = false;
+    if (c == keys::kEnter) {
+        console_.print("\r\n");
+        askWriteQuestion();
+        return false;
+    }
+    if (!takesIntoLine(static_cast<unsigned char>(c))) return false;
+    currentLine_ += c;
+    if (currentLine_.size() == kFullLine) {
+        console_.beep();
+        printCharacter(c);
+        console_.endLine();
+        askWriteQuestion();
+        return false;
+    }
+    printCharacter(c);
+    return false;
+}
+
+void RemarksEditor::printCharacter(char c) {
+    console_.print(std::string_view(&c, 1));
+}
+
+void RemarksEditor::redrawLine() {
+    console_.locate(console_.cursorRow(), 1);
+    console_.print(space(kClearWidth));
+    console_.locate(console_.cursorRow(), 1);
+    console_.print(currentLine_);
+}
+
+void RemarksEditor::askWriteQuestion() {
+    console_.printLine("zapsat radek? A/N ");
+    if (readAnswer() == Answer::Write) {
+        writeStep();
+    } else {
+        keepEditingStep();
+    }
+}
+
+RemarksEditor::Answer RemarksEditor::readAnswer() {
+    for (;;) {
+        const Key key = upper(console_.nextKey());
+        if (key == "N") return Answer::KeepEditing;
+        if (key == "A" || key == "\r") return Answer::Write;
+    }
+}
+
+void RemarksEditor::writeStep() {
+    clearTwoRowsAbove();
+    if (currentLine_.size() == kFullLine) {
+        const auto blank = currentLine_.find_last_of(' ', kLastWrapIndex);
+        if (blank != std::string::npos) {
+            // The unfinished last word moves to the next row and stays in the line.
+            const std::string writtenPart = currentLine_.substr(0, blank + 1);
+            currentLine_.erase(0, blank + 1);
+            console_.printLine(writtenPart);
+            console_.print(currentLine_);
+            writeLine(writtenPart);
+            return;
+        }
+        const std::string line = takeLine();
+        writeLine(line);
+        console_.printLine(line);
+        return;
+    }
+    // The typed line stays on its row; the next one is typed below it.
+    writeLine(takeLine());
+}
+
+std::string RemarksEditor::takeLine() {
+    // The line leaves the editor before it is written: a line whose write fails is dropped and
+    // never written again as part of the next one.
+    std::string line = std::move(currentLine_);
+    currentLine_.clear();
+    return line;
+}
+
+void RemarksEditor::keepEditingStep() {
+    clearTwoRowsAbove();
+    if (currentLine_.size() == kFullLine) {
+        const auto blank = currentLine_.find_last_of(' ', kLastWrapIndex);
+        if (blank != std::string::npos) {
+            currentLine_.resize(blank + 1);
+            console_.print(currentLine_);
+            return;
+        }
+        currentLine_.resize(kCutWithoutBlank);
+        console_.locate(console_.cursorRow(), 1);
+        console_.print(currentLine_);
+        return;
+    }
+    // Back onto the row of the typed line, which loses its last character.
+    console_.locate(console_.cursorRow() - 1, 1);
+    console_.print(repeat(kClearWidth, 0));
+    console_.locate(console_.cursorRow(), 1);
+    if (!currentLine_.empty()) currentLine_.pop_back();
+    console_.print(currentLine_);
+}
+
+void RemarksEditor::clearTwoRowsAbove() {
+    for (int i = 0; i < 2; ++i) {
+        console_.locate(console_.cursorRow() - 1, 1);
+        console_.print(repeat(kClearWidth, 0));
+    }
+    console_.locate(console_.cursorRow(), 1);
+}
+
+void RemarksEditor::writeLine(const std::string& line) {
+    channels_.output(WorkingFile::kChannel).printLine(line);
+}
+
+}  // namespace vhfedi

@@ -1,0 +1,184 @@
+// The title page dialogue: the start with the backup and the edit question, the field loop with
+// its refusals, the confirmation listing, the edit mode and the hand-over to the remarks.
+#include "titlepage/title_page_dialogue.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "console/runtime_error.h"
+#include "console/text.h"
+#include "titlepage/remarks_editor.h"
+#include "titlepage/working_file.h"
+
+namespace vhfedi {
+namespace {
+
+// Values stand in this column, behind their prompts.
+constexpr int kValueColumn = 45;
+// The confirmation lists at most this many fields, ending with the current one.
+constexpr int kListedFields = 16;
+
+bool allowedCharacters(const std::string& value) {
+    return std::all_of(value.begin(), value.end(),
+                       [](char c) { return isAllowedCharacter(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels,
+                                     RecoveryStage& recoveryStage)
+    : console_(console), channels_(channels), recoveryStage_(recoveryStage) {}
+
+const std::string& TitlePageDialogue::value(int field) const {
+    if (field < 1 || field > kTitleFieldCount) throw std::out_of_range("title page field number");
+    return values_[static_cast<std::size_t>(field)];
+}
+
+void TitlePageDialogue::startTitlePage() {
+    channels_.closeAll();
+    console_.clearScreen();
+    recoveryStage_ = RecoveryStage::TitlePage;
+    channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
+    channels_.openForOutput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
+    WorkingFile::copyToBackup(channels_);
+    channels_.closeAll();
+    console_.printLine("Chcete upravit obsah titulni strany? (A/N)");
+    editMode_ = console_.askYes();
+    console_.clearScreen();
+    if (editMode_) channels_.openForInput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
+    newTitlePage();
+}
+
+void TitlePageDialogue::newTitlePage() {
+    do {
+        openNewWorkingFile();
+    } while (!enterFields());
+    RemarksEditor(console_, channels_, recoveryStage_).run();
+}
+
+void TitlePageDialogue::openNewWorkingFile() {
+    channels_.close(WorkingFile::kChannel);
+    recoveryStage_ = RecoveryStage::TitlePage;
+    // Written through, so that every confirmed line is on the disk at once.
+    channels_.openForOutput(WorkingFile::kName, WorkingFile::kChannel, true);
+    console_.showCursor(10, 12);
+    console_.printLine("[REG1TEST;1]");
+}
+
+bool TitlePageDialogue::enterFields() {
+    int fieldNumber = 1;
+    for (;;) {
+        const TitleField& field = titleField(fieldNumber);
+        showPrompt(field);
+        std::string value;
+        if (editMode_ && !oldValueTaken_) {
+            switch (takeOldValue(field, value)) {
+                case OldValue::BackupEnded:
+                    return false;
+                case OldValue::Remarks:
+                    return true;
+                case OldValue::Taken:
+                    break;
+            }
+        } else {
+            if (field.isRemarks) {
+                console_.endLine();
+                return true;
+            }
+            if (!typeValue(field, value)) continue;
+        }
+        if (!confirmValue(field, value)) continue;
+        channels_.output(WorkingFile::kChannel).printLine(WorkingFile::valueLine(value));
+        ++fieldNumber;
+    }
+}
+
+void TitlePageDialogue::showPrompt(const TitleField& field) {
+    console_.print(field.prompt);
+    if (!field.showsBandTable) return;
+    console_.endLine();
+    const BandTable& table = bandTable();
+    console_.printLine(table.heading);
+    for (std::string_view band : table.bands) console_.printLine(band);
+}
+
+TitlePageDialogue::OldValue TitlePageDialogue::takeOldValue(const TitleField& field,
+                                                            std::string& value) {
+    if (channels_.atEnd(WorkingFile::kBackupChannel)) {
+        console_.clearScreen();
+        console_.printLine("vychozi soubor neni k dispozici, nebo neni kompletni.");
+        console_.printLine("Musite vypsat novy.");
+        channels_.closeAll();
+        editMode_ = false;
+        return OldValue::BackupEnded;
+    }
+    if (field.isRemarks) {
+        oldValueTaken_ = false;
+        console_.printLine("OPRAVY ZAKLADNICH UDAJU TITULNI STRANY USPESNE UKONCENY.");
+        console_.printLine("Nyni nasleduje zapis poznamek a doplnku k deniku.");
+        console_.printLine("Tuto cast musite zapsat celou znovu.");
+        console_.printLine("Ukoncete 2x <ENTER>");
+        return OldValue::Remarks;
+    }
+    value = channels_.readItem(WorkingFile::kBackupChannel);
+    oldValueTaken_ = true;
+    console_.tab(kValueColumn);
+    console_.printLine(value);
+    return OldValue::Taken;
+}
+
+bool TitlePageDialogue::typeValue(const TitleField& field, std::string& value) {
+    // Commas are part of the value here: the band table itself asks for "1,3 GHz".
+    value = console_.promptedLine("", true);
+    if (field.upperCase) value = upper(value);
+    if (value.size() > maxValueLength) {
+        console_.printLine("zapis je prilis dlouhy");
+        return false;
+    }
+    if (value.size() < field.minLength) {
+        console_.printLine("neuplny nebo nespravny udaj");
+        return false;
+    }
+    console_.clearScreen();
+    console_.print(field.prompt);
+    console_.tab(kValueColumn);
+    console_.printLine(value);
+    return true;
+}
+
+bool TitlePageDialogue::confirmValue(const TitleField& field, const std::string& value) {
+    // A value that its line could not give back whole would shift every later value.
+    if (!allowedCharacters(value) || !WorkingFile::keepsWhole(value)) {
+        console_.printLine("byl zadan nepovoleny znak!");
+        return false;
+    }
+    values_[static_cast<std::size_t>(field.number)] = value;
+    console_.clearScreen();
+    showRecentFields(field.number);
+    console_.printLine("JE ZAPIS SPRAVNY? (A/N)");
+    for (;;) {
+        console_.waitForKey();
+        const Key key = upper(console_.readKey());
+        if (key.empty()) continue;
+        if (key.front() == keys::kEscape) throw RunEnded(RunOutcome::OperatorEnded);
+        if (key != "A") return false;
+        console_.clearScreen();
+        showRecentFields(field.number);
+        oldValueTaken_ = false;
+        return true;
+    }
+}
+
+void TitlePageDialogue::showRecentFields(int field) {
+    const int first = field > kListedFields - 1 ? field - (kListedFields - 1) : 1;
+    for (int k = first; k <= field; ++k) {
+        console_.print(titleField(k).prompt);
+        console_.print(" : ");
+        console_.tab(kValueColumn);
+        console_.printLine(values_[static_cast<std::size_t>(k)]);
+    }
+    console_.endLine();
+    console_.endLine();
+}
+
+}  // namespace vhfedi

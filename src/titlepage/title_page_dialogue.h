@@ -1,0 +1,55 @@
+// The title page stage: backs up and offers the old working file, leads the operator through
+// fields 1 to 48 with a confirmation of every value, and hands over to the remarks editor.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "console/channels.h"
+#include "console/console.h"
+#include "titlepage/catalogue.h"
+#include "titlepage/recovery_stage.h"
+
+namespace vhfedi {
+
+class TitlePageDialogue {
+  public:
+    TitlePageDialogue(Console& console, Channels& channels, RecoveryStage& recoveryStage);
+
+    // The whole stage: closes every channel, copies the old working file to the backup, asks
+    // whether to edit it, then runs newTitlePage. A missing working file raises error 53 with
+    // the stage at TitlePage; the caller then goes on at newTitlePage.
+    void startTitlePage();
+
+    // Starts the entry afresh at field 1 with an empty working file and returns when the
+    // remarks are finished; the working file is still open on its channel then. Escape at a
+    // confirmation raises RunEnded(OperatorEnded).
+    void newTitlePage();
+
+    // The confirmed value of field 1 to 48 (empty until it is confirmed); field 49 never holds
+    // one.
+    const std::string& value(int field) const;
+
+  private:
+    enum class OldValue { Taken, BackupEnded, Remarks };
+
+    void openNewWorkingFile();
+    // False when the backup ran out in edit mode and the entry has to start again.
+    bool enterFields();
+    void showPrompt(const TitleField& field);
+    OldValue takeOldValue(const TitleField& field, std::string& value);
+    // False when the typed value is refused (its message is shown).
+    bool typeValue(const TitleField& field, std::string& value);
+    // False when the value is refused or not confirmed: the same field is asked again.
+    bool confirmValue(const TitleField& field, const std::string& value);
+    void showRecentFields(int field);
+
+    Console& console_;
+    Channels& channels_;
+    RecoveryStage& recoveryStage_;
+    std::array<std::string, kTitleFieldCount + 1> values_{};  // by field number; 0 and 49 unused
+    bool editMode_ = false;
+    bool oldValueTaken_ = false;
+};
+
+}  // namespace vhfedi

@@ -1,0 +1,475 @@
+// The title page stage on the scripted console in a fresh folder: first use, new and edit mode,
+// the refusals, the confirmation listing and keys, and the values that hold commas.
+#include "titlepage/title_page_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "console/runtime_error.h"
+#include "console/scripted_console.h"
+#include "console/text.h"
+#include "support/files.h"
+#include "titlepage/working_file.h"
+
+namespace vhfedi {
+namespace {
+
+using testing::dataFile;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string kMissingFile = "soubor neni k dispozici, nebo byl zadan nespravny nazev.";
+const std::string kQuestion = "JE ZAPIS SPRAVNY? (A/N)";
+
+// One title page stage with the central handler's answer to a missing file at stage 1 played
+// by the test: its message, then newTitlePage again.
+struct StageRun {
+    ScriptedConsole console;
+    Channels channels;
+    RecoveryStage stage = RecoveryStage::None;
+    TitlePageDialogue dialogue{console, channels, stage};
+
+    explicit StageRun(std::string keys) : console(std::move(keys)) {}
+
+    // Completed when the remarks were finished, otherwise how the run ended. Every file is
+    // closed afterwards, as the caller does at the end of a run.
+    RunOutcome run() {
+        RunOutcome outcome = RunOutcome::Completed;
+        try {
+            bool restart = false;
+            for (;;) {
+                try {
+                    restart ? dialogue.newTitlePage() : dialogue.startTitlePage();
+                    break;
+                } catch (const RuntimeError& error) {
+                    if (error.code() != kFileNotFound || stage != RecoveryStage::TitlePage) throw;
+                    console.printLine(kMissingFile);
+                    restart = true;
+                }
+            }
+        } catch (const RunEnded& ended) {
+            outcome = ended.outcome();
+        }
+        channels.closeAll();
+        return outcome;
+    }
+
+    // The screen rows without their trailing blanks, counted from 1 (element 0 is unused).
+    std::vector<std::string> rows() const {
+        std::vector<std::string> all(1);
+        for (int r = 1; r <= Screen::kRows; ++r)
+            all.push_back(trimRight(console.screen().rowText(r)));
+        return all;
+    }
+
+    // The last row that starts with the text, 0 when none does.
+    int lastRowStarting(std::string_view text) const {
+        const auto all = rows();
+        for (int r = Screen::kRows; r >= 1; --r) {
+            if (all[static_cast<std::size_t>(r)].starts_with(text)) return r;
+        }
+        return 0;
+    }
+};
+
+std::string confirmed(std::string_view reply) {
+    return std::string(reply) + "\ra";
+}
+
+// A plain value for every field that fits its rules ("f10 ok" has the six characters of a band).
+std::string fillerReply(int field) {
+    return "f" + std::to_string(field) + " ok";
+}
+
+std::string fillerShown(int field) {
+    return titleField(field).upperCase ? upper(fillerReply(field)) : fillerReply(field);
+}
+
+// Keys that confirm a filler value for fields 1 to field - 1 on a first use.
+std::string fillersBefore(int field) {
+    std::string keys;
+    for (int k = 1; k < field; ++k) keys += confirmed(fillerReply(k));
+    return keys;
+}
+
+std::string fillerLines(int count) {
+    std::string lines;
+    for (int k = 1; k <= count; ++k) lines += fillerShown(k) + "\r\n";
+    return lines;
+}
+
+// The first lines of a text with CR LF line ends, line ends included.
+std::string firstLines(const std::string& text, int count) {
+    std::size_t end = 0;
+    for (int i = 0; i < count; ++i) end = text.find("\r\n", end) + 2;
+    return text.substr(0, end);
+}
+
+// What the operator types to make the 48 value lines of the complete working file: values with
+// commas typed plainly, one value inside quotes for its leading blanks, lower case where the
+// field upper-cases.
+const std::vector<std::string> kCompleteReplies = {
+    "Polni den mladeze",
+    "20240706",
+    "20240707",
+    "ok1abc/p",
+    "jo70aa",
+    "",
+    "Snezka, 1603 m",
+    "\"  pod vrcholem\"",
+    "single",
+    "1,3 GHz",
+    "ok1kzz",
+    "Jan Novak",
+    "ok1abc",
+    "Hlavni 12, Praha 4",
+    "",
+    "110 00",
+    "Praha",
+    "czech republic",
+    "+420 123 456 789",
+    "ok0pbb",
+    "ok1abc@example.cz",
+    "ok1xyz ok1qrs",
+    "",
+    "FT-817 + PA",
+    "25",
+    "FT-817",
+    "2x 23el. yagi",
+    "12",
+    "1603",
+    "123",
+    "",
+    "45678",
+    "38",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "7",
+    "",
+    "",
+    "",
+    "45678",
+    "dl0abc",
+    "jn59ab",
+    "612",
+};
+
+TEST(TitlePageDialogue, FirstUseWithoutWorkingFileStartsAtFieldOne) {
+    TempDir dir;
+    writeFile(WorkingFile::kBackupName, "kept from an earlier run\r\n");
+    StageRun run("");
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    const auto rows = run.rows();
+    EXPECT_EQ(rows[1], kMissingFile);
+    EXPECT_EQ(rows[2], "[REG1TEST;1]");
+    EXPECT_EQ(rows[3], "NAZEV ZAVODU?");
+    EXPECT_EQ(run.console.screen().rowText(3).substr(0, 14), "NAZEV ZAVODU? ");
+    EXPECT_EQ(rows[4], "");
+    EXPECT_EQ(run.stage, RecoveryStage::TitlePage);
+    EXPECT_EQ(run.console.cursorShape(), std::make_pair(10, 12));
+    EXPECT_EQ(readFile(WorkingFile::kName), "");
+    EXPECT_EQ(readFile(WorkingFile::kBackupName), "kept from an earlier run\r\n");
+}
+
+TEST(TitlePageDialogue, NewTitlePageWritesEveryConfirmedValueOnItsLine) {
+    TempDir dir;
+    std::string keys;
+    for (const auto& reply : kCompleteReplies) keys += confirmed(reply);
+    StageRun run(keys + "\r\r");
+    EXPECT_EQ(run.run(), RunOutcome::Completed);
+    EXPECT_EQ(run.console.keysLeft(), 0u);
+    EXPECT_EQ(run.stage, RecoveryStage::Remarks);
+    EXPECT_FALSE(std::filesystem::exists(WorkingFile::kBackupName));
+
+    const std::string complete = dataFile("titlepage/complete.dat");
+    EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 48) + "[Remarks]\r\n");
+
+    // The values in memory, and the same values read back item by item as the EDI header does.
+    EXPECT_EQ(run.dialogue.value(4), "OK1ABC/P");
+    EXPECT_EQ(run.dialogue.value(7), "Snezka, 1603 m");
+    EXPECT_EQ(run.dialogue.value(8), "  pod vrcholem");
+    EXPECT_EQ(run.dialogue.value(10), "1,3 GHz");
+    EXPECT_EQ(run.dialogue.value(14), "Hlavni 12, Praha 4");
+    EXPECT_EQ(run.dialogue.value(30), "123");
+    EXPECT_EQ(run.dialogue.value(49), "");
+    Channels reader;
+    reader.openForInput(WorkingFile::kName, 1);
+    for (int field = 1; field <= kTitleValueCount; ++field) {
+        EXPECT_EQ(reader.readItem(1), run.dialogue.value(field)) << field;
+    }
+    EXPECT_EQ(reader.readItem(1), "[Remarks]");
+
+    // Field 49 shows its prompt and ends its row; the remarks follow below it.
+    const int prompt = run.lastRowStarting("POZNAMKY K ZAVODU");
+    ASSERT_GT(prompt, 0);
+    EXPECT_EQ(run.rows()[static_cast<std::size_t>(prompt)], titleField(49).prompt);
+    EXPECT_EQ(run.console.cursorRow(), prompt + 1);
+}
+
+TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
+    TempDir dir;
+    const std::string complete = dataFile("titlepage/complete.dat");
+    writeFile(WorkingFile::kName, complete);
+    std::string keys = "a";
+    for (int field = 1; field <= kTitleValueCount; ++field) keys += "a";
+    StageRun run(keys + "\r\r");
+    EXPECT_EQ(run.run(), RunOutcome::Completed);
+    EXPECT_EQ(run.console.keysLeft(), 0u);
+
+    EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 48) + "[Remarks]\r\n");
+    // The backup has one line per item: the remark with commas falls apart, quoted values stay.
+    EXPECT_EQ(readFile(WorkingFile::kBackupName),
+              firstLines(complete, 48) +
+                  "[Remarks]\r\nZavod probehl bez problemu\r\nx\r\ny\r\ndruhy radek\r\n");
+    EXPECT_EQ(run.dialogue.value(7), "Snezka, 1603 m");
+    EXPECT_EQ(run.dialogue.value(8), "  pod vrcholem");
+    EXPECT_EQ(run.dialogue.value(10), "1,3 GHz");
+    EXPECT_EQ(run.dialogue.value(14), "Hlavni 12, Praha 4");
+    EXPECT_EQ(run.dialogue.value(15), "");
+    EXPECT_EQ(run.dialogue.value(16), "110 00");
+    EXPECT_EQ(run.dialogue.value(48), "612");
+
+    const int prompt = run.lastRowStarting("POZNAMKY K ZAVODU");
+    ASSERT_GT(prompt, 0);
+    const auto rows = run.rows();
+    const auto at = [&](int offset) { return rows[static_cast<std::size_t>(prompt + offset)]; };
+    EXPECT_EQ(at(0), titleField(49).prompt);
+    EXPECT_EQ(at(1), "OPRAVY ZAKLADNICH UDAJU TITULNI STRANY USPESNE UKONCENY.");
+    EXPECT_EQ(at(2), "Nyni nasleduje zapis poznamek a doplnku k deniku.");
+    EXPECT_EQ(at(3), "Tuto cast musite zapsat celou znovu.");
+    EXPECT_EQ(at(4), "Ukoncete 2x <ENTER>");
+    EXPECT_EQ(run.console.cursorRow(), prompt + 5);
+}
+
+TEST(TitlePageDialogue, EditModeShowsTheOldValueWholeForConfirmation) {
+    TempDir dir;
+    writeFile(WorkingFile::kName, dataFile("titlepage/complete.dat"));
+    StageRun run("a" + std::string(9, 'a'));
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    const auto rows = run.rows();
+    // Fields 1 to 10, two empty rows and the question.
+    EXPECT_EQ(rows[7], "SOUTEZNI QTH (NAZEV, KOTA,pripadne MESTO :  Snezka, 1603 m");
+    EXPECT_EQ(rows[8], "DALSI UDAJE O SOUTEZNIM QTH : " + std::string(14, ' ') + "  pod vrcholem");
+    EXPECT_EQ(rows[10], "PASMO (dle tabulky, cely udaj) : " + std::string(11, ' ') + "1,3 GHz");
+    EXPECT_EQ(rows[11], "");
+    EXPECT_EQ(rows[12], "");
+    EXPECT_EQ(rows[13], kQuestion);
+}
+
+TEST(TitlePageDialogue, EditQuestionOnlyAEntersEditMode) {
+    TempDir dir;
+    writeFile(WorkingFile::kName, dataFile("titlepage/complete.dat"));
+    {
+        StageRun run("");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        EXPECT_EQ(run.rows()[1], "Chcete upravit obsah titulni strany? (A/N)");
+    }
+    StageRun run("n");
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    const auto rows = run.rows();
+    EXPECT_EQ(rows[1], "[REG1TEST;1]");
+    EXPECT_EQ(rows[2], "NAZEV ZAVODU?");
+    EXPECT_EQ(readFile(WorkingFile::kName), "");
+}
+
+TEST(TitlePageDialogue, EditModeReplacesRefusedOldValues) {
+    TempDir dir;
+    const std::string partial = dataFile("titlepage/partial.dat");
+    writeFile(WorkingFile::kName, partial);
+    {
+        // The old value with a tab is shown, refused, and the operator types a replacement.
+        StageRun run("aa");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        const int message = run.lastRowStarting("byl zadan nepovoleny znak!");
+        ASSERT_GT(message, 1);
+        const auto rows = run.rows();
+        EXPECT_EQ(rows[static_cast<std::size_t>(message - 1)],
+                  "DATUM PRVNIHO DNE (YYYYMMDD)" + std::string(16, ' ') + "2024\t0601");
+        EXPECT_EQ(rows[static_cast<std::size_t>(message + 1)], "DATUM PRVNIHO DNE (YYYYMMDD)?");
+    }
+    writeFile(WorkingFile::kName, partial);
+    // A refusal at the confirmation also lets the operator type; the old value of 80
+    // characters passes as it is.
+    StageRun run("a" + std::string("n") + confirmed("Novy zavod") + confirmed("20240601") +
+                 std::string(17, 'a'));
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    EXPECT_EQ(readFile(WorkingFile::kName),
+              "Novy zavod\r\n20240601\r\n" +
+                  firstLines(partial, 19).substr(firstLines(partial, 2).size()));
+    EXPECT_EQ(run.dialogue.value(3).size(), 80u);
+}
+
+TEST(TitlePageDialogue, EditModeStartsAgainInNewModeWhenTheBackupRunsOut) {
+    TempDir dir;
+    const std::string partial = dataFile("titlepage/partial.dat");
+    writeFile(WorkingFile::kName, partial);
+    StageRun run("aa" + confirmed("20240601") + std::string(18, 'a'));
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    const auto rows = run.rows();
+    EXPECT_EQ(rows[1], "vychozi soubor neni k dispozici, nebo neni kompletni.");
+    EXPECT_EQ(rows[2], "Musite vypsat novy.");
+    EXPECT_EQ(rows[3], "[REG1TEST;1]");
+    EXPECT_EQ(rows[4], "NAZEV ZAVODU?");
+    EXPECT_EQ(readFile(WorkingFile::kName), "");
+    EXPECT_EQ(readFile(WorkingFile::kBackupName), partial);
+    EXPECT_EQ(run.stage, RecoveryStage::TitlePage);
+}
+
+TEST(TitlePageDialogue, TypedValueRules) {
+    const std::string tooLong = "zapis je prilis dlouhy";
+    const std::string tooShort = "neuplny nebo nespravny udaj";
+    const std::string forbidden = "byl zadan nepovoleny znak!";
+    struct Case {
+        int field;
+        std::string reply;
+        std::string message;  // empty: accepted
+        std::string line;     // the working file line of an accepted value
+    } cases[] = {
+        {1, std::string(75, 'x'), "", std::string(75, 'x')},
+        {1, std::string(76, 'x'), tooLong, ""},
+        {4, std::string(75, 'k'), "", std::string(75, 'K')},
+        {4, std::string(76, 'k'), tooLong, ""},
+        {4, "abc/p 2", "", "ABC/P 2"},
+        {1, "abc/p 2", "", "abc/p 2"},
+        {10, "50MHz", tooShort, ""},
+        {10, "50 MHz", "", "50 MHz"},
+        {10, "  1,3 GHz  ", "", "\"1,3 GHz\""},
+        {2, "", "", ""},
+        {1, "a\tb", forbidden, ""},
+        {1, "a\x7f", forbidden, ""},
+        {1, "caf\xe9", forbidden, ""},
+        {1, "\x1f", forbidden, ""},
+        {1, "a\fb", "", "a\fb"},
+        {1, "say \"hi\"", "", "say \"hi\""},
+        {1, "\"  lead\"", "", "\"  lead\""},
+        {1, "\"trail  \"", "", "\"trail  \""},
+        // Values that no line could give back whole.
+        {1, "a\nb", forbidden, ""},
+        {1, "\"\"x\"", forbidden, ""},
+        {1, "\"a, \"b\"", forbidden, ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const bool accepted = c.message.empty();
+        StageRun run(fillersBefore(c.field) + c.reply + "\r" + (accepted ? "a" : ""));
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded) << c.reply;
+        const std::string before = fillerLines(c.field - 1);
+        if (accepted) {
+            EXPECT_EQ(readFile(WorkingFile::kName), before + c.line + "\r\n") << c.reply;
+            continue;
+        }
+        EXPECT_EQ(readFile(WorkingFile::kName), before) << c.reply;
+        const int message = run.lastRowStarting(c.message);
+        ASSERT_GT(message, 0) << c.reply;
+        const auto rows = run.rows();
+        const auto at = [&](int offset) {
+            return rows[static_cast<std::size_t>(message + offset)];
+        };
+        const TitleField& field = titleField(c.field);
+        if (!field.showsBandTable) {
+            EXPECT_EQ(at(1), std::string(field.prompt) + "?") << c.reply;
+            continue;
+        }
+        // The band table is shown again below the prompt, and the reply is typed below it.
+        EXPECT_EQ(at(1), field.prompt);
+        EXPECT_EQ(at(2), bandTable().heading);
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(at(3 + i), bandTable().bands[i]);
+        EXPECT_EQ(at(15), "?");
+    }
+}
+
+// The listing rows of field k as tab(45) lays them out: a prompt that leaves the cursor past
+// column 45 gets its value on a row of its own.
+std::vector<std::string> listingRows(int k, const std::string& value) {
+    const std::string head = std::string(titleField(k).prompt) + " : ";
+    if (head.size() > 44) return {trimRight(head), std::string(44, ' ') + value};
+    return {head + std::string(44 - head.size(), ' ') + value};
+}
+
+TEST(TitlePageDialogue, ConfirmationListsTheLastSixteenFields) {
+    {
+        TempDir dir;
+        StageRun run(fillersBefore(3) + "v3\r");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        const auto rows = run.rows();
+        EXPECT_EQ(rows[1], "NAZEV ZAVODU : " + std::string(29, ' ') + "f1 ok");
+        EXPECT_EQ(rows[2], "DATUM PRVNIHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "f2 ok");
+        EXPECT_EQ(rows[3], "DATUM DRUHEHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "v3");
+        EXPECT_EQ(rows[4], "");
+        EXPECT_EQ(rows[5], "");
+        EXPECT_EQ(rows[6], kQuestion);
+        EXPECT_EQ(run.console.cursorRow(), 7);
+    }
+    struct Case {
+        int field;
+        int first;
+    } cases[] = {{16, 1}, {20, 5}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        StageRun run(fillersBefore(c.field) + "v\r");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        std::vector<std::string> expected(1);
+        for (int k = c.first; k < c.field; ++k) {
+            for (auto& row : listingRows(k, fillerShown(k))) expected.push_back(row);
+        }
+        const std::string pending = titleField(c.field).upperCase ? "V" : "v";
+        for (auto& row : listingRows(c.field, pending)) expected.push_back(row);
+        expected.insert(expected.end(), {"", "", kQuestion, ""});
+        const auto rows = run.rows();
+        for (std::size_t r = 1; r < expected.size(); ++r) {
+            EXPECT_EQ(rows[r], expected[r]) << "field " << c.field << ", row " << r;
+        }
+    }
+}
+
+TEST(TitlePageDialogue, ConfirmationKeys) {
+    {
+        // Escape ends the run; the lines confirmed so far stay in the working file.
+        TempDir dir;
+        StageRun run(fillersBefore(3) + "v3\r\x1b" + "more keys");
+        EXPECT_EQ(run.run(), RunOutcome::OperatorEnded);
+        EXPECT_EQ(readFile(WorkingFile::kName), fillerLines(2));
+    }
+    for (const std::string& key : {std::string("\0H", 2), std::string("n"), std::string("x")}) {
+        // Any other key asks the same field again, right below the question.
+        TempDir dir;
+        StageRun run("v1\r" + key + confirmed("w1") + "v2\r");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        EXPECT_EQ(readFile(WorkingFile::kName), "w1\r\n");
+        EXPECT_EQ(run.lastRowStarting("DATUM PRVNIHO DNE (YYYYMMDD) : "), 2);
+    }
+    {
+        TempDir dir;
+        StageRun run(std::string("v1\r\0H", 5));
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        const auto rows = run.rows();
+        EXPECT_EQ(rows[4], kQuestion);
+        EXPECT_EQ(rows[5], "NAZEV ZAVODU?");
+    }
+}
+
+TEST(TitlePageDialogue, OtherRunTimeErrorsReachTheCallerAtStageOne) {
+    TempDir dir;
+    writeFile(WorkingFile::kName, "x\r\n");
+    std::filesystem::create_directory(WorkingFile::kBackupName);
+    StageRun run("a");
+    try {
+        run.run();
+        FAIL() << "the backup cannot be written";
+    } catch (const RuntimeError& error) {
+        EXPECT_NE(error.code(), kFileNotFound);
+    }
+    EXPECT_EQ(run.stage, RecoveryStage::TitlePage);
+    EXPECT_EQ(run.console.keysLeft(), 1u);
+}
+
+}  // namespace
+}  // namespace vhfedi
