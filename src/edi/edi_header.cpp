@@ -1,29 +1,32 @@
 // The EDI file name and the header table.
 #include "edi/edi_header.h"
 
+#include "titlepage/catalogue.h"
+
 namespace vhfedi {
 namespace {
 
+// {key number, first field, number of fields, defaults of the empty values}
 constexpr std::array<EdiHeaderRow, kEdiHeaderRows> kRows{{
-    {"TName=", 1, 1, {}},     {"TDate=", 2, 2, {}},
-    {"PCall=", 4, 1, {}},     {"PWWLo=", 5, 1, {}},
-    {"PExch=", 6, 1, {}},     {"PAdr1=", 7, 1, {}},
-    {"PAdr2=", 8, 1, {}},     {"Psect=", 9, 1, {}},
-    {"PBand=", 10, 1, {}},    {"PClub=", 11, 1, {}},
-    {"RName=", 12, 1, {}},    {"RCall=", 13, 1, {}},
-    {"RAdr1=", 14, 1, {}},    {"RAdr2=", 15, 1, {}},
-    {"RPoCo=", 16, 1, {}},    {"RCity=", 17, 1, {}},
-    {"RCoun=", 18, 1, {}},    {"RPhon=", 19, 1, {}},
-    {"RHBBS=", 20, 2, {}},  // home BBS; the e-mail address rides as the second value
-    {"MOpe1=", 22, 1, {}},    {"MOpe2=", 23, 1, {}},
-    {"STXEq=", 24, 1, {}},    {"SPOWe=", 25, 1, {}},
-    {"SRXEq=", 26, 1, {}},    {"SAnte=", 27, 1, {}},
-    {"SAntH=", 28, 2, {}},    {"CQSOs=", 30, 2, {"", "1"}},
-    {"CQSOP=", 32, 1, {}},    {"CWWLs=", 33, 3, {"", "0", "1"}},
-    {"CWWLB=", 36, 1, {"0"}}, {"CExcs=", 37, 3, {"0", "0", "1"}},
-    {"CExcB=", 40, 1, {"0"}}, {"CDXCs=", 41, 3, {"", "0", "1"}},
-    {"CDXCB=", 44, 1, {"0"}}, {"CToSc=", 45, 1, {}},
-    {"CODXC=", 46, 3, {}},
+    {1, 1, 1, {}},      {2, 2, 2, {}},
+    {3, 4, 1, {}},      {4, 5, 1, {}},
+    {5, 6, 1, {}},      {6, 7, 1, {}},
+    {7, 8, 1, {}},      {8, 9, 1, {}},
+    {9, 10, 1, {}},     {10, 11, 1, {}},
+    {11, 12, 1, {}},    {12, 13, 1, {}},
+    {13, 14, 1, {}},    {14, 15, 1, {}},
+    {15, 16, 1, {}},    {16, 17, 1, {}},
+    {17, 18, 1, {}},    {18, 19, 1, {}},
+    {19, 20, 2, {}},  // home BBS; the e-mail address rides as the second value
+    {20, 22, 1, {}},    {21, 23, 1, {}},
+    {22, 24, 1, {}},    {23, 25, 1, {}},
+    {24, 26, 1, {}},    {25, 27, 1, {}},
+    {26, 28, 2, {}},    {27, 30, 2, {"", "1"}},
+    {28, 32, 1, {}},    {29, 33, 3, {"", "0", "1"}},
+    {30, 36, 1, {"0"}}, {31, 37, 3, {"0", "0", "1"}},
+    {32, 40, 1, {"0"}}, {33, 41, 3, {"", "0", "1"}},
+    {34, 44, 1, {"0"}}, {35, 45, 1, {}},
+    {36, 46, 3, {}},
 }};
 
 // The rows must read the values one after another, each exactly once, because the working file
@@ -32,7 +35,7 @@ constexpr bool rowsReadEveryFieldInOrder() {
     int next = 1;
     for (const auto& row : kRows) {
         if (row.firstField != next || row.fieldCount < 1 || row.fieldCount > 3) return false;
-        if (row.key.size() != 6 || row.key.back() != '=') return false;
+        if (row.keyNumber != &row - kRows.data() + 1) return false;
         next += row.fieldCount;
     }
     return next == kTitlePageValues + 1;
@@ -61,7 +64,7 @@ std::span<const EdiHeaderRow> ediHeaderRows() {
 }
 
 std::string ediHeaderLine(const EdiHeaderRow& row, std::span<const std::string> values) {
-    std::string line(row.key);
+    std::string line(ediKey(row.keyNumber).text);
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) line.push_back(';');
         if (values[i].empty() && i < row.defaults.size()) {

@@ -13,10 +13,11 @@ namespace vhfedi {
 // whatever follows a later "/" is cut off, so OK/DL1ABC/P becomes DL1ABC.
 std::string ediFileName(std::string_view callsign);
 
-// One header line: its key text and the title page values it carries, in field order. An empty
+// One header line: its EDI key (numbered as in the title page catalogue) and the title page
+// values it carries, in field order. An empty
 // value with a default is written as the default; an empty default means none.
 struct EdiHeaderRow {
-    std::string_view key;
+    int keyNumber;
     int firstField;
     int fieldCount;
     std::array<std::string_view, 3> defaults;
