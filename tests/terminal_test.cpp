@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <sstream>
+#include <thread>
 
 #include "support/files.h"
 #include "support/tmux_session.h"
@@ -29,9 +30,12 @@ class TerminalTest : public ::testing::Test {
         session().start(quoted(VHFEDI_TERMINAL_PROBE), columns, rows, prelude);
     }
     // Starts the probe and waits for its prompt.
-    void startAtPrompt(const std::string& prelude = {}) {
+    [[nodiscard]] bool startAtPrompt(const std::string& prelude = {}) {
         startProbe(80, 25, prelude);
-        ASSERT_TRUE(session().waitFor(kPrompt)) << screenText();
+        return session().waitFor(kPrompt);
+    }
+    bool cursorReaches(int row, int column) {
+        return waitUntil([&] { return session().cursor() == std::make_pair(row, column); });
     }
 
     std::vector<std::string> keyLog() const {
@@ -52,11 +56,7 @@ class TerminalTest : public ::testing::Test {
         EXPECT_TRUE(session().cursorVisible());
     }
 
-    std::string screenText() {
-        std::string text;
-        for (const auto& line : session().screen()) text += line + '\n';
-        return text;
-    }
+    std::string screenText() const { return session_->capture(); }
 
     static std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -65,23 +65,23 @@ class TerminalTest : public ::testing::Test {
 };
 
 TEST_F(TerminalTest, BannerPromptEchoAndEscape) {
-    startAtPrompt();
+    ASSERT_TRUE(startAtPrompt()) << screenText();
     EXPECT_EQ(session().row(1), "VHFEDI TERMINAL PROBE");
     // Code 0 as a blank; control and 8-bit bytes as reverse-video question marks.
     EXPECT_EQ(session().row(2), "ZNAKY A B??????Z");
     EXPECT_NE(session().row(2, true).find("B\x1b[7m??????"), std::string::npos)
         << session().row(2, true);
     EXPECT_EQ(session().row(10), kPrompt);
-    EXPECT_EQ(session().cursor(), std::make_pair(10, 20));
+    EXPECT_TRUE(cursorReaches(10, 20));
     EXPECT_TRUE(session().alternateScreen());
     EXPECT_TRUE(session().cursorVisible());
 
     session().sendLiteral("abx");
     session().sendKeys({"BSpace", "c"});
     ASSERT_TRUE(session().waitFor("SOUBORU? abc")) << screenText();
-    EXPECT_TRUE(waitUntil([&] { return session().cursor() == std::make_pair(10, 23); }));
+    EXPECT_TRUE(cursorReaches(10, 23));
     session().sendKeys({"Enter"});
-    ASSERT_TRUE(waitUntil([&] { return session().cursor() == std::make_pair(11, 1); }));
+    ASSERT_TRUE(cursorReaches(11, 1));
     EXPECT_EQ(session().row(10), std::string(kPrompt) + " abc");
     EXPECT_FALSE(session().bellRang());
 
@@ -102,7 +102,7 @@ TEST_F(TerminalTest, KeysGiveTheirCodes) {
         {"C-j", "10"},    {"BSpace", "8"},   {"C-h", "127"},    {"Tab", "9"},      {"C-\\", "28"},
         {"a", "97"},      {"Z", "90"},
     };
-    startAtPrompt();
+    ASSERT_TRUE(startAtPrompt()) << screenText();
     session().sendKeys({"Enter"});
     std::vector<std::string> names;
     std::vector<std::string> expected;
@@ -115,7 +115,11 @@ TEST_F(TerminalTest, KeysGiveTheirCodes) {
     expected.insert(expected.end(), {"195", "169"});
     ASSERT_TRUE(waitForKeys(expected.size())) << screenText();
     EXPECT_EQ(keyLog(), expected);
-    EXPECT_TRUE(session().waitFor("KLAVESA 195"));
+    // Each key's line has scrolled the screen: rows 1 to 24 hold the last 24 of them.
+    ASSERT_TRUE(cursorReaches(25, 1));
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_EQ(session().row(row), "KLAVESA " + expected[expected.size() - 25 + row]);
+    }
 
     session().sendKeys({"Escape"});
     EXPECT_EQ(session().waitForExit(), 0);
@@ -124,7 +128,7 @@ TEST_F(TerminalTest, KeysGiveTheirCodes) {
 }
 
 TEST_F(TerminalTest, EraseCharacterOfTheTerminalIsBackspace) {
-    startAtPrompt("stty erase '^H'");
+    ASSERT_TRUE(startAtPrompt("stty erase '^H'")) << screenText();
     session().sendKeys({"Enter", "BSpace", "C-h"});
     ASSERT_TRUE(waitForKeys(2)) << screenText();
     EXPECT_EQ(keyLog(), (std::vector<std::string>{"127", "8"}));
@@ -134,9 +138,12 @@ TEST_F(TerminalTest, EraseCharacterOfTheTerminalIsBackspace) {
 }
 
 TEST_F(TerminalTest, BellAtTheLineLimit) {
-    startAtPrompt();
-    session().sendLiteral(std::string(255, 'x'));
-    ASSERT_TRUE(session().waitFor(std::string(75, 'x')));
+    ASSERT_TRUE(startAtPrompt()) << screenText();
+    // A full row keeps the cursor on its last cell until the next character wraps.
+    session().sendLiteral(std::string(61, 'x'));
+    ASSERT_TRUE(cursorReaches(10, 80));
+    session().sendLiteral(std::string(255 - 61, 'x'));
+    ASSERT_TRUE(cursorReaches(13, 35));
     EXPECT_FALSE(session().bellRang());
     session().sendLiteral("y");
     EXPECT_TRUE(waitUntil([&] { return session().bellRang(); }));
@@ -146,7 +153,7 @@ TEST_F(TerminalTest, BellAtTheLineLimit) {
 }
 
 TEST_F(TerminalTest, IdleWaitUsesNoCpu) {
-    startAtPrompt();
+    ASSERT_TRUE(startAtPrompt()) << screenText();
     const pid_t probe = session().programPid();
     ASSERT_GT(probe, 0);
     const long before = processCpuMs(probe);
@@ -186,6 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Small", 60, 20, "", "vhfedi: the window has 60 columns and 20 rows;"},
         Refusal{"OneRowShort", 80, 24, "", "the window has 80 columns and 24 rows"},
         Refusal{"OneColumnShort", 79, 30, "", "the window has 79 columns and 30 rows"},
+        // The window's own size counts, not the LINES and COLUMNS of the environment.
+        Refusal{"EnvironmentClaimsLarger", 60, 20, "LINES=30 COLUMNS=100; export LINES COLUMNS",
+                "the window has 60 columns and 20 rows;"},
         Refusal{"Dumb", 80, 25, "TERM=dumb; export TERM", "the terminal cannot place the cursor"},
         Refusal{"Unknown", 80, 25, "TERM=no-such-terminal; export TERM",
                 "vhfedi: the terminal type \"no-such-terminal\" is not known"}),
@@ -195,7 +205,7 @@ TEST_F(TerminalTest, LargerWindowUsesTheTopLeftArea) {
     startProbe(100, 30);
     ASSERT_TRUE(session().waitFor(kPrompt)) << screenText();
     EXPECT_EQ(session().row(10), kPrompt);
-    EXPECT_EQ(session().cursor(), std::make_pair(10, 20));
+    EXPECT_TRUE(cursorReaches(10, 20));
     session().sendKeys({"Enter", "Escape"});
     EXPECT_EQ(session().waitForExit(), 0);
     expectTerminalRestored();
@@ -215,7 +225,7 @@ class TerminalSignalTest : public TerminalTest, public ::testing::WithParamInter
 
 TEST_P(TerminalSignalTest, RestoresTerminalAndExitsWithTheSignal) {
     const SignalCase& c = GetParam();
-    startAtPrompt();
+    ASSERT_TRUE(startAtPrompt()) << screenText();
     session().sendLiteral("ab");
     ASSERT_TRUE(session().waitFor("SOUBORU? ab"));
     if (c.key != nullptr) {
@@ -262,16 +272,16 @@ TEST_F(TerminalTest, SuspendRestoresAndResumeRedraws) {
 }
 
 TEST_F(TerminalTest, WindowSizeChangeRedraws) {
-    startAtPrompt();
+    ASSERT_TRUE(startAtPrompt()) << screenText();
     session().sendLiteral("ab");
     ASSERT_TRUE(session().waitFor("SOUBORU? ab"));
     // Shrinking cuts the pane's contents off; only a redraw brings them back.
     session().resize(15, 5);
-    ASSERT_TRUE(waitUntil([&] { return session().screen().size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return session().rows().size() == 5; }));
     session().resize(80, 25);
     ASSERT_TRUE(session().waitFor("SOUBORU? ab")) << screenText();
     EXPECT_EQ(session().row(1), "VHFEDI TERMINAL PROBE");
-    EXPECT_TRUE(waitUntil([&] { return session().cursor() == std::make_pair(10, 22); }));
+    EXPECT_TRUE(cursorReaches(10, 22));
     session().sendKeys({"c", "Enter", "Escape"});
     EXPECT_EQ(session().waitForExit(), 0);
     EXPECT_EQ(readFile("probe-line.txt"), "abc");

@@ -51,7 +51,7 @@ std::string windowTooSmall(int columns, int rows) {
 // The ncurses screen for the life of the console; endwin restores the terminal's own settings.
 class CursesSession {
   public:
-    CursesSession() : screen_(::newterm(nullptr, stdout, stdin)) {
+    CursesSession() : screen_(openScreen()) {
         if (screen_ == nullptr) {
             const char* type = std::getenv("TERM");
             throw RunEnded(RunOutcome::TerminalRefused,
@@ -67,6 +67,12 @@ class CursesSession {
     CursesSession& operator=(const CursesSession&) = delete;
 
   private:
+    static SCREEN* openScreen() {
+        // The window's own size decides, not LINES and COLUMNS left in the environment.
+        ::use_tioctl(TRUE);
+        return ::newterm(nullptr, stdout, stdin);
+    }
+
     SCREEN* screen_;
 };
 

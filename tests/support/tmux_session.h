@@ -4,7 +4,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,18 +119,22 @@ class TmuxSession {
     }
 
     // The visible rows of the pane, trailing blanks removed; with attributes as escape sequences.
-    std::vector<std::string> screen(bool withAttributes = false) const {
+    std::vector<std::string> rows(bool withAttributes = false) const {
+        std::istringstream text(capture(withAttributes));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        return lines;
+    }
+    // The pane as capture-pane prints it: one line per row.
+    std::string capture(bool withAttributes = false) const {
         std::vector<std::string> args = {"capture-pane", "-p", "-t", kSession};
         if (withAttributes) args.push_back("-e");
-        std::istringstream text(tmux(args));
-        std::vector<std::string> rows;
-        for (std::string line; std::getline(text, line);) rows.push_back(line);
-        return rows;
+        return tmux(args);
     }
     // Row n (from 1) of the pane, empty beyond the captured rows.
     std::string row(int n, bool withAttributes = false) const {
-        const auto rows = screen(withAttributes);
-        return n >= 1 && n <= static_cast<int>(rows.size()) ? rows[n - 1] : std::string();
+        const auto lines = rows(withAttributes);
+        return n >= 1 && n <= static_cast<int>(lines.size()) ? lines[n - 1] : std::string();
     }
     // A tmux format of the pane (display-message -p), such as "#{cursor_x}".
     std::string format(const std::string& text) const {
@@ -155,7 +158,7 @@ class TmuxSession {
                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
         return waitUntil(
             [&] {
-                for (const auto& line : screen()) {
+                for (const auto& line : rows()) {
                     if (line.find(text) != std::string::npos) return true;
                 }
                 return false;
