@@ -90,17 +90,25 @@ class TmuxSession {
                   "set -g remain-on-exit on\n");
         // A trap keeps the wrapper alive when Ctrl+C interrupts the foreground program; the
         // shell stays afterwards (sleep) so that the terminal can still be looked at.
-        writeFile(control_ / "run.sh", "trap : INT QUIT\n" + prelude + "\nstty -g > " +
-                                           quoted(control_ / "stty-before") + "\n" + command +
-                                           "\nstatus=$?\nstty -g > " +
-                                           quoted(control_ / "stty-after") + "\necho $status > " +
-                                           quoted(control_ / "status.part") + "\nmv " +
-                                           quoted(control_ / "status.part") + " " +
-                                           quoted(control_ / "status") + "\nexec sleep 600\n");
+        const std::string status = quoted(control_ / "status");
+        const std::string lines[] = {
+            "trap : INT QUIT",
+            prelude,
+            "stty -g > " + quoted(control_ / "stty-before"),
+            command,
+            "status=$?",
+            "stty -g > " + quoted(control_ / "stty-after"),
+            "echo $status > " + status + ".part",
+            "mv " + status + ".part " + status,
+            "exec sleep 600",
+        };
+        std::string script;
+        for (const auto& line : lines) script += line + '\n';
+        writeFile(control_ / "run.sh", script);
+        started_ = true;
         tmux({"-f", (control_ / "tmux.conf").string(), "new-session", "-d", "-s", kSession, "-x",
               std::to_string(columns), "-y", std::to_string(rows), "-c", folder_.string(),
               "exec /bin/sh " + quoted(control_ / "run.sh")});
-        started_ = true;
     }
 
     // Keys by tmux name: "Enter", "Escape", "BSpace", "Up", "F1", "C-c", or plain text.
@@ -165,12 +173,16 @@ class TmuxSession {
             },
             timeout);
     }
-    // The program's exit status once the wrapper has recorded it.
+    // The program's exit status, once it has ended.
+    std::optional<int> exitStatus() const {
+        const auto file = control_ / "status";
+        if (!std::filesystem::exists(file)) return std::nullopt;
+        return std::stoi(readFile(file));
+    }
     std::optional<int> waitForExit(
         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
-        const auto file = control_ / "status";
-        if (!waitUntil([&] { return std::filesystem::exists(file); }, timeout)) return std::nullopt;
-        return std::stoi(readFile(file));
+        waitUntil([&] { return exitStatus().has_value(); }, timeout);
+        return exitStatus();
     }
 
     // The program's process: the child of the pane's shell (ask once the program is running).
