@@ -5,27 +5,42 @@
 
 namespace vhfedi {
 
+namespace {
+
+void appendFixed(std::string& line, std::string_view text, std::size_t width) {
+    text = text.substr(0, width);
+    line.append(text);
+    line.append(width - text.size(), ' ');
+}
+
+}  // namespace
+
+void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
+    line.clear();
+    appendFixed(line, record.date, 6);
+    line += ' ';
+    appendFixed(line, record.hour, 2);
+    appendFixed(line, record.minute, 2);
+    line += ' ';
+    appendFixed(line, record.call, 11);
+    line += ' ';
+    appendFixed(line, record.sentField, 7);
+    line += ' ';
+    appendFixed(line, record.ownLocator, 6);
+    line += "   ";
+    appendFixed(line, record.receivedField, 7);
+    line += "  ";
+    appendFixed(line, record.locator, 6);
+    line += ' ';
+    appendFixed(line, record.remark, 6);
+    line += ' ';
+    line += digitField(record.points, 5);
+}
+
 std::string formatExchangeLine(const ExchangeRecord& record) {
     std::string line;
     line.reserve(kExchangeLineLength);
-    line += fixedWidth(record.date, 6);
-    line += ' ';
-    line += fixedWidth(record.hour, 2);
-    line += fixedWidth(record.minute, 2);
-    line += ' ';
-    line += fixedWidth(record.call, 11);
-    line += ' ';
-    line += fixedWidth(record.sentField, 7);
-    line += ' ';
-    line += fixedWidth(record.ownLocator, 6);
-    line += "   ";
-    line += fixedWidth(record.receivedField, 7);
-    line += "  ";
-    line += fixedWidth(record.locator, 6);
-    line += ' ';
-    line += fixedWidth(record.remark, 6);
-    line += ' ';
-    line += digitField(record.points, 5);
+    formatExchangeLine(record, line);
     return line;
 }
 

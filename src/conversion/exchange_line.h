@@ -33,7 +33,7 @@ struct ExchangeFields {
     std::string receivedSerial;  // columns 45-48, leading blanks removed, 3 characters
     std::string receivedLocator; // columns 51-56, 6 characters
     bool isDupe = false;         // columns 58-63 read "*DUPE*"
-    std::string pointsText;      // columns 65-69, leading blanks removed
+    std::string pointsText;      // columns 65-69, leading blanks removed (a 5-digit value whole)
 };
 
 inline constexpr std::size_t kExchangeLineLength = 69;
@@ -41,6 +41,8 @@ inline constexpr std::size_t kExchangeLineLength = 69;
 // The 69-character line (without its line end). Every field keeps its columns: the locators
 // are cut or blank-padded to six characters.
 std::string formatExchangeLine(const ExchangeRecord& record);
+// The same into `line`, reusing its storage from QSO to QSO.
+void formatExchangeLine(const ExchangeRecord& record, std::string& line);
 
 ExchangeFields parseExchangeLine(std::string_view line);
 

@@ -1,0 +1,81 @@
+// Pieces of the European VHF log, character by character.
+#include "conversion/vhf_log_writer.h"
+
+#include "console/printer.h"
+
+namespace vhfedi {
+namespace {
+
+constexpr std::string_view kStarRule =
+    "****************************************************************************";
+static_assert(kStarRule.size() == 76);
+constexpr std::string_view kColumnTitles =
+    "DATE    LOC    CALL          SENT          RECEIVED         POINTS   REM";
+static_assert(kColumnTitles.size() == 72);
+constexpr std::string_view kBlankLine =
+    "                                                                       ";
+static_assert(kBlankLine.size() == 71);
+
+}  // namespace
+
+void VhfLogWriter::writeStarRule() { out_.printLine(kStarRule); }
+
+void VhfLogWriter::writePageHeader(std::string_view logTitle, std::string_view band) {
+    ++pageNumber_;
+    previousDate_.clear();
+    previousHour_.clear();
+    out_.print("LOG: ").print(logTitle).print("    BAND: ").print(band).print("MHz");
+    out_.tab(66).print("PAGE NR: ").number(static_cast<double>(pageNumber_ + 1)).endLine();
+    writeStarRule();
+    out_.printLine(kColumnTitles);
+}
+
+void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, bool firstOfPage,
+                                std::string_view ownLocator) {
+    if (record.date == previousDate_) {
+        out_.print("       ");
+    } else {
+        out_.print(record.date).print(" ");
+    }
+    out_.print(record.hour == previousHour_ ? std::string_view("  ") : record.hour);
+    out_.print(".").print(record.minute).print("  ");
+    out_.print(record.call).print(" ");
+    out_.print(record.sentField).print(" ");
+    if (firstOfPage) {
+        out_.print(ownLocator).print("   ");
+    } else {
+        out_.print("         ");
+    }
+    out_.print(record.receivedField).print(" ").print(record.locator);
+    out_.digits(score.points, 7);
+    out_.print("   ").print(score.remark).endLine();
+    out_.printLine(kBlankLine);
+}
+
+void VhfLogWriter::rememberPrevious(const QsoRecord& record) {
+    previousDate_ = record.date;
+    previousHour_ = record.hour;
+}
+
+void VhfLogWriter::writePageFooter(std::int64_t pagePoints, std::int64_t totalPoints) {
+    writeStarRule();
+    out_.tab(44).print("sum of points: ").digits(static_cast<double>(pagePoints), 6);
+    out_.print(" / ").number(static_cast<double>(totalPoints)).endLine();
+}
+
+void VhfLogWriter::writeFormFeed() { out_.print("\f").endLine(); }
+
+void VhfLogWriter::writeStatistics(std::int64_t qsoCount, std::int64_t validCount,
+                                   std::int64_t totalPoints, std::int16_t average,
+                                   std::string_view odxCall, std::string_view odxLocator,
+                                   std::int64_t odxPoints) {
+    writeStarRule();
+    out_.print("POCET QSO CELKEM: ").number(static_cast<double>(qsoCount)).endLine();
+    out_.print("POCET PLATNYCH QSO: ").number(static_cast<double>(validCount)).endLine();
+    out_.print("CELKEM: ").number(static_cast<double>(totalPoints)).print(" BODU").endLine();
+    out_.print("PRUMER: ").number(average).print(" km/QSO").endLine();
+    out_.print("ODX  ").print(odxCall).print("  ").print(odxLocator).print("  ");
+    out_.number(static_cast<double>(odxPoints)).print(" km").endLine();
+}
+
+}  // namespace vhfedi
