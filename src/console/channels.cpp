@@ -18,15 +18,21 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 int errorForErrno(int error) {
     switch (error) {
         case ENOSPC:
-        case EDQUOT: return kDiskFull;
-        case ENOENT: return kPathNotFound;
+        case EDQUOT:
+            return kDiskFull;
+        case ENOENT:
+            return kPathNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return kPermissionDenied;
+        case EROFS:
+            return kPermissionDenied;
         case ENAMETOOLONG:
-        case EINVAL: return kBadFileNameText;
-        case EISDIR: return kPathFileAccessError;
-        default: return kDeviceIoError;
+        case EINVAL:
+            return kBadFileNameText;
+        case EISDIR:
+            return kPathFileAccessError;
+        default:
+            return kDeviceIoError;
     }
 }
 
@@ -44,7 +50,9 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     return *this;
 }
 
-FileDescriptor::~FileDescriptor() { close(); }
+FileDescriptor::~FileDescriptor() {
+    close();
+}
 
 int FileDescriptor::close() {
     if (fd_ < 0) return 0;
@@ -133,9 +141,17 @@ void InputFile::readItem(std::string& item) {
             for (c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) ++position_;
         }
     } else {
-        for (; c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
-            item.push_back(static_cast<char>(c));
-            ++position_;
+        // Whole runs of the buffer at a time: this loop reads every line of a long log.
+        while (c >= 0 && c != ',' && c != '\r' && c != '\n') {
+            const char* const begin = buffer_.data() + position_;
+            const char* const end = buffer_.data() + filled_;
+            const char* stop = begin;
+            while (stop < end && *stop != ',' && *stop != '\r' && *stop != '\n' && *stop != 26) {
+                ++stop;
+            }
+            item.append(begin, stop);
+            position_ += static_cast<std::size_t>(stop - begin);
+            c = peek();
         }
         const auto last = item.find_last_not_of(' ');
         item.erase(last == std::string::npos ? 0 : last + 1);
@@ -281,9 +297,17 @@ OutputFile& Channels::output(int channel) {
     return *s.output;
 }
 
-bool Channels::atEnd(int channel) { return input(channel).atEnd(); }
-std::string Channels::readLine(int channel) { return input(channel).readLine(); }
-std::string Channels::readItem(int channel) { return input(channel).readItem(); }
-void Channels::readItem(int channel, std::string& item) { input(channel).readItem(item); }
+bool Channels::atEnd(int channel) {
+    return input(channel).atEnd();
+}
+std::string Channels::readLine(int channel) {
+    return input(channel).readLine();
+}
+std::string Channels::readItem(int channel) {
+    return input(channel).readItem();
+}
+void Channels::readItem(int channel, std::string& item) {
+    input(channel).readItem(item);
+}
 
 }  // namespace vhfedi

@@ -15,16 +15,14 @@ namespace {
 
 // Everything the page loop works with; the strings are reused from QSO to QSO.
 class PageLoop {
-public:
+  public:
     PageLoop(Console& console, Channels& channels, ConversionRun& run, DupeSheet& dupes)
         : console_(console),
           channels_(channels),
           run_(run),
           dupes_(dupes),
           log_(channels.output(kLogChannel)),
-          exchangeFile_(channels.output(kAscChannel)) {
-        exchange_.ownLocator = run.ownLocator;
-    }
+          exchangeFile_(channels.output(kAscChannel)) {}
 
     // Converts pages until the input ends.
     void run() {
@@ -51,14 +49,13 @@ public:
         console_.clearScreen();
         console_.endLine();
         log_.writeFormFeed();
-        log_.writeStatistics(run_.qsoCount, run_.validCount, run_.totalPoints,
-                             averagePoints(run_), run_.odxCall, run_.odxLocator,
-                             run_.odxPoints);
+        log_.writeStatistics(run_.qsoCount, run_.validCount, run_.totalPoints, averagePoints(run_),
+                             run_.odxCall, run_.odxLocator, run_.odxPoints);
         channels_.close(kDatChannel);
         channels_.close(kLogChannel);
     }
 
-private:
+  private:
     void convertQso() {
         const bool firstOfPage = run_.pageSlot == 1;
         parseQsoLine(line_, run_.startColumn, run_.monthDigits, record_);
@@ -76,16 +73,11 @@ private:
     }
 
     void writeExchangeLine() {
-        exchange_.date = record_.date;
-        exchange_.hour = record_.hour;
-        exchange_.minute = record_.minute;
-        exchange_.call = record_.call;
-        exchange_.sentField = record_.sentField;
-        exchange_.receivedField = record_.receivedField;
-        exchange_.locator = record_.locator;
-        exchange_.remark = score_.remark;
-        exchange_.points = score_.points;
-        formatExchangeLine(exchange_, exchangeLine_);
+        const ExchangeView exchange{record_.date,          record_.hour,      record_.minute,
+                                    record_.call,          record_.sentField, run_.ownLocator,
+                                    record_.receivedField, record_.locator,   score_.remark,
+                                    score_.points};
+        formatExchangeLine(exchange, exchangeLine_);
         exchangeFile_.printLine(exchangeLine_);
     }
 
@@ -98,7 +90,6 @@ private:
     std::string line_;
     QsoRecord record_;
     QsoScore score_;
-    ExchangeRecord exchange_;
     std::string exchangeLine_;
 };
 

@@ -16,15 +16,15 @@ class DupeSheet;
 // The state of the stage. Later stages read baseName and logTitle. Counts and sums are exact
 // whole numbers, however long the log.
 struct ConversionRun {
-    std::string baseName;        // the reply to "NAZEV SOUBORU", as typed
-    std::string ownLocator;      // upper-cased; characters after the sixth stay part of it
-    GeoPoint ownPoint;           // of the first six characters of ownLocator
+    std::string baseName;    // the reply to "NAZEV SOUBORU", as typed
+    std::string ownLocator;  // upper-cased; characters after the sixth stay part of it
+    GeoPoint ownPoint;       // of the first six characters of ownLocator
     bool checkDistances = false;
     bool processDupes = false;
-    std::string logTitle;        // the first item of <name>.dat
-    int startColumn = 0;         // S of the current QSO line
+    std::string logTitle;            // the first item of <name>.dat
+    int startColumn = 0;             // S of the current QSO line
     std::string monthDigits = "  ";  // carried over from line to line; blanks until a month is read
-    int pageSlot = 0;            // 1..30 within the current page
+    int pageSlot = 0;                // 1..30 within the current page
     std::int64_t qsoCount = 0;
 
     // Scoring totals.

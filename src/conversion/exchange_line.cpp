@@ -2,39 +2,28 @@
 #include "conversion/exchange_line.h"
 
 #include "console/text.h"
+#include "conversion/field_text.h"
 
 namespace vhfedi {
 
-namespace {
-
-void appendFixed(std::string& line, std::string_view text, std::size_t width) {
-    text = text.substr(0, width);
-    line.append(text);
-    line.append(width - text.size(), ' ');
+void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
+    formatExchangeLine(ExchangeView{record.date, record.hour, record.minute, record.call,
+                                    record.sentField, record.ownLocator, record.receivedField,
+                                    record.locator, record.remark, record.points},
+                       line);
 }
 
-}  // namespace
-
-void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
-    line.clear();
-    appendFixed(line, record.date, 6);
-    line += ' ';
-    appendFixed(line, record.hour, 2);
-    appendFixed(line, record.minute, 2);
-    line += ' ';
-    appendFixed(line, record.call, 11);
-    line += ' ';
-    appendFixed(line, record.sentField, 7);
-    line += ' ';
-    appendFixed(line, record.ownLocator, 6);
-    line += "   ";
-    appendFixed(line, record.receivedField, 7);
-    line += "  ";
-    appendFixed(line, record.locator, 6);
-    line += ' ';
-    appendFixed(line, record.remark, 6);
-    line += ' ';
-    line += digitField(record.points, 5);
+void formatExchangeLine(const ExchangeView& record, std::string& line) {
+    LineBuilder out(line, kExchangeLineLength - 5 + LineBuilder::kMaxDigits);
+    out.fixed(record.date, 6).blanks(1);
+    out.fixed(record.hour, 2).fixed(record.minute, 2).blanks(1);
+    out.fixed(record.call, 11).blanks(1);
+    out.fixed(record.sentField, 7).blanks(1);
+    out.fixed(record.ownLocator, 6).blanks(3);
+    out.fixed(record.receivedField, 7).blanks(2);
+    out.fixed(record.locator, 6).blanks(1);
+    out.fixed(record.remark, 6).blanks(1);
+    out.digits(record.points, 5);
 }
 
 std::string formatExchangeLine(const ExchangeRecord& record) {

@@ -28,11 +28,11 @@ TEST(FormatExchangeLine, ColumnsOfEveryField) {
         std::size_t first, last;
         const char* text;
     } columns[] = {
-        {1, 6, "120699"},  {7, 7, " "},       {8, 11, "1423"},   {12, 12, " "},
-        {13, 23, "OK1KHL/P   "}, {24, 24, " "}, {25, 27, "599"}, {28, 28, " "},
-        {29, 31, "007"},   {32, 32, " "},     {33, 38, "JO70AA"}, {39, 41, "   "},
-        {42, 44, "57 "},   {45, 45, " "},     {46, 48, "234"},   {49, 50, "  "},
-        {51, 56, "JO60AA"}, {57, 57, " "},    {58, 63, "      "}, {64, 64, " "},
+        {1, 6, "120699"},        {7, 7, " "},   {8, 11, "1423"},    {12, 12, " "},
+        {13, 23, "OK1KHL/P   "}, {24, 24, " "}, {25, 27, "599"},    {28, 28, " "},
+        {29, 31, "007"},         {32, 32, " "}, {33, 38, "JO70AA"}, {39, 41, "   "},
+        {42, 44, "57 "},         {45, 45, " "}, {46, 48, "234"},    {49, 50, "  "},
+        {51, 56, "JO60AA"},      {57, 57, " "}, {58, 63, "      "}, {64, 64, " "},
         {65, 69, "  143"},
     };
     for (const Column& c : columns) {
@@ -49,8 +49,7 @@ TEST(FormatExchangeLine, KeepsItsColumnsWhateverTheValues) {
         int points;
         const char* tail;  // columns 33 to 69
     } cases[] = {
-        {"zero points", "JO70AA", "JO60AA", "      ", 0,
-         "JO70AA   57  234  JO60AA            0"},
+        {"zero points", "JO70AA", "JO60AA", "      ", 0, "JO70AA   57  234  JO60AA            0"},
         {"dupe", "JO70AA", "JO60AA", "*DUPE*", 0, "JO70AA   57  234  JO60AA *DUPE*     0"},
         {"long own locator cut to six", "JO70AA12", "JO60AA", "      ", 1,
          "JO70AA   57  234  JO60AA            1"},

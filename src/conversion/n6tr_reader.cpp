@@ -2,11 +2,15 @@
 // S, the length of its band prefix.
 #include "conversion/n6tr_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "console/channels.h"
 #include "console/text.h"
 #include "conversion/conversion_run.h"
+#include "conversion/field_text.h"
 
 namespace vhfedi {
 namespace {
@@ -56,24 +60,53 @@ std::string_view fieldText(std::string_view line, int startColumn, FieldAt field
     return line.substr(first - 1, field.length);
 }
 
-// Appends text cut or blank-padded to width.
-void appendFixed(std::string& out, std::string_view text, std::size_t width) {
-    text = text.substr(0, width);
-    out.append(text);
-    out.append(width - text.size(), ' ');
+// A serial field that is only blanks and digits, as a whole number; the common case, read
+// without the general number reading.
+std::optional<std::int64_t> plainSerial(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::int64_t number = 0;
+    for (std::size_t digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (++digits > 12) return std::nullopt;
+        number = number * 10 + (text[i] - '0');
+    }
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i != text.size()) return std::nullopt;
+    return number;
 }
 
-void assignFixed(std::string& out, std::string_view text, std::size_t width) {
-    out.clear();
-    appendFixed(out, text, width);
+// The serial rule's three characters: the second to fourth of the number text of value + 1000,
+// written into `buffer`.
+std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24]) {
+    if (const auto number = plainSerial(serialText)) {
+        // value + 1000 has four digits or more: its second to fourth are the three below its
+        // leading one.
+        std::int64_t sum = *number + 1000;
+        while (sum >= 10000) sum /= 10;
+        buffer[0] = static_cast<char>('0' + sum / 100 % 10);
+        buffer[1] = static_cast<char>('0' + sum / 10 % 10);
+        buffer[2] = static_cast<char>('0' + sum % 10);
+        return std::string_view(buffer, 3);
+    }
+    const std::string text = numberText(value(serialText) + 1000);
+    const std::size_t size = std::min(text.size(), sizeof buffer);
+    std::memcpy(buffer, text.data(), size);
+    return std::string_view(buffer, size).substr(1, 3);
 }
 
 // Report (3), a blank and the serial digits (3).
 void assignReportAndSerial(std::string& out, std::string_view report, std::string_view serial) {
-    out.clear();
-    appendFixed(out, report, 3);
-    out.push_back(' ');
-    appendFixed(out, serialDigits(serial), 3);
+    char digits[24];
+    LineBuilder(out, 7).fixed(report, 3).blanks(1).fixed(serialDigitsOf(serial, digits), 3);
+}
+
+void assignBand(std::string& band, std::string_view prefix) {
+    assignFixed(band, prefix, 5);
+    if (band == "6    ") {
+        band = "   50";
+    } else if (band == "2    ") {
+        band = "  144";
+    }
 }
 
 bool modeTextAt(std::string_view line, std::size_t position) {
@@ -110,34 +143,37 @@ std::optional<int> findStartColumn(std::string_view line) {
 }
 
 std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
+    if (monthName.size() != 3) return std::nullopt;
     for (const MonthName& month : kMonths) {
-        if (month.name == monthName) return month.digits;
+        if (month.name[0] == monthName[0] && month.name[1] == monthName[1] &&
+            month.name[2] == monthName[2]) {
+            return month.digits;
+        }
     }
     return std::nullopt;
 }
 
 std::string mapBand(std::string_view prefix) {
     std::string band;
-    assignFixed(band, prefix, 5);
-    if (band == "6    ") return "   50";
-    if (band == "2    ") return "  144";
+    assignBand(band, prefix);
     return band;
 }
 
 std::string serialDigits(std::string_view serialText) {
-    return mid(numberText(value(serialText) + 1000), 2, 3);
+    char buffer[24];
+    return std::string(serialDigitsOf(serialText, buffer));
 }
 
 void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
                   QsoRecord& record) {
     const int s = startColumn;
-    record.band = mapBand(line.substr(0, static_cast<std::size_t>(s)));
+    assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
     if (auto digits = monthDigitsFor(fieldText(line, s, kMonthName))) monthDigits = *digits;
 
-    record.date.clear();
-    appendFixed(record.date, fieldText(line, s, kDay), 2);
-    appendFixed(record.date, monthDigits, 2);
-    appendFixed(record.date, fieldText(line, s, kYear), 2);
+    LineBuilder(record.date, 6)
+        .fixed(fieldText(line, s, kDay), 2)
+        .fixed(monthDigits, 2)
+        .fixed(fieldText(line, s, kYear), 2);
     assignFixed(record.hour, fieldText(line, s, kHour), 2);
     assignFixed(record.minute, fieldText(line, s, kMinute), 2);
     assignFixed(record.call, fieldText(line, s, kCall), 11);
@@ -145,7 +181,10 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
                           fieldText(line, s, kSentSerial));
     assignReportAndSerial(record.receivedField, fieldText(line, s, kReceivedReport),
                           fieldText(line, s, kReceivedSerial));
-    record.locator = upper(fieldText(line, s, kLocator));
+    record.locator.assign(fieldText(line, s, kLocator));
+    for (char& c : record.locator) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
     record.dupeMarked = fieldText(line, s, kDupeMark) == "*DUPE*";
     record.loggedPoints.assign(fieldText(line, s, kLoggedPoints));
 }

@@ -26,10 +26,10 @@ TEST(FindStartColumn, BandPrefixLength) {
         {"432CW  12-Jun-99", 3},
         {"432DIG 12-Jun-99", 3},
         {"222FM 12-Jun-99", 3},
-        {"2 CW 12-Jun-99", 2},        // blanks do not count
-        {"2@CW 12-Jun-99", 2},        // code 64 does not count
-        {"2\xC9X 12-Jun-99", 1},      // 8-bit codes count
-        {"2XX 12-Jun-99", 1},         // a mode the mend does not know keeps the rule's column
+        {"2 CW 12-Jun-99", 2},    // blanks do not count
+        {"2@CW 12-Jun-99", 2},    // code 64 does not count
+        {"2\xC9X 12-Jun-99", 1},  // 8-bit codes count
+        {"2XX 12-Jun-99", 1},     // a mode the mend does not know keeps the rule's column
         // Microwave codes: the prefix runs up to the mode text.
         {"1GHCW  12-Jun-99", 3},
         {"2GHSSB 12-Jun-99", 3},
@@ -70,8 +70,7 @@ TEST(IsQsoCandidate, SkipsEmptyNonDigitAndTitleLines) {
 TEST(MonthDigitsFor, MonthTableIsExact) {
     const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const char* digits[] = {"01", "02", "03", "04", "05", "06",
-                            "07", "08", "09", "10", "11", "12"};
+    const char* digits[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(monthDigitsFor(names[i]), digits[i]) << names[i];
     for (const char* other : {"JUN", "jun", "Ju", "June", ""}) {
         EXPECT_EQ(monthDigitsFor(other), std::nullopt) << other;
@@ -83,8 +82,8 @@ TEST(MapBand, SixAndTwoMetresAreNamedInMegahertz) {
         const char* prefix;
         const char* band;
     } cases[] = {
-        {"2", "  144"}, {"6", "   50"}, {"2 ", "  144"}, {"432", "432  "},
-        {"1GH", "1GH  "}, {"10G", "10G  "}, {"", "     "}, {"222222", "22222"},
+        {"2", "  144"},   {"6", "   50"},   {"2 ", "  144"}, {"432", "432  "},
+        {"1GH", "1GH  "}, {"10G", "10G  "}, {"", "     "},   {"222222", "22222"},
     };
     for (const Case& c : cases) EXPECT_EQ(mapBand(c.prefix), c.band) << c.prefix;
 }
@@ -94,9 +93,10 @@ TEST(SerialDigits, ThousandAddedAndThreeDigitsKept) {
         const char* text;
         const char* digits;
     } cases[] = {
-        {"7", "007"},    {"   7", "007"}, {"123", "123"},  {"1234", "234"},
-        {"", "000"},     {"abc", "000"},  {"12.5", "012"}, {"12.6", "013"},
-        {"9999", "099"},  // 10999 keeps its second to fourth characters
+        {"7", "007"},   {"   7", "007"}, {"123", "123"},  {"1234", "234"}, {"", "000"},
+        {"abc", "000"}, {"12.5", "012"}, {"12.6", "013"}, {"9999", "099"},  // 10999 keeps its
+                                                                            // second to fourth
+                                                                            // characters
     };
     for (const Case& c : cases) EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
 }
@@ -136,8 +136,8 @@ TEST(ParseQsoLine, LinesOfOtherBandsAndShapes) {
         // A serial field is four characters wide; a short line gives a short locator.
         {"6SSB 03-Sep-99 07:05 12345 OK1AB          59   59        jo7", "   50", "030999",
          "OK1AB      ", "59  234", "59  000", "JO7", false, ""},
-        {"2CW  03-Sep-99 07:05    5  OK1AB", "  144", "030999", "OK1AB      ", "    005",
-         "    000", "", false, ""},
+        {"2CW  03-Sep-99 07:05    5  OK1AB", "  144", "030999", "OK1AB      ", "    005", "    000",
+         "", false, ""},
         {"2CW  03-Sep-99 07:05    5  OK1AB          599  599    1  JO70AA   *DUPE", "  144",
          "030999", "OK1AB      ", "599 005", "599 001", "JO70AA", false, ""},
     };
@@ -189,9 +189,10 @@ TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
     int s = 0;
     std::vector<std::pair<std::string, int>> found;
     while (nextQsoLine(channels, title, line, s)) found.emplace_back(line, s);
-    const std::vector<std::pair<std::string, int>> expected{
-        {"2CW  12-Jun-99 first", 1}, {"2SSB after the comma", 1}, {"6SSB quoted", 1},
-        {"432CW last", 3}};
+    const std::vector<std::pair<std::string, int>> expected{{"2CW  12-Jun-99 first", 1},
+                                                            {"2SSB after the comma", 1},
+                                                            {"6SSB quoted", 1},
+                                                            {"432CW last", 3}};
     EXPECT_EQ(found, expected);
     EXPECT_TRUE(channels.atEnd(1));
 }

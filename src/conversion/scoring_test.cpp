@@ -38,7 +38,7 @@ TEST(LocatorToGeoPoint, CentreOfTheSubSquare) {
         {"AA00AA", -180.0 + 1.0 / 24, -90.0 + 1.0 / 48},
         {"RR99XX", 180.0 - 1.0 / 24, 90.0 - 1.0 / 48},
         {"IO91WM", -2.0 + 22.5 / 12, 51.0 + 12.5 / 24},
-        {"JO70AA12", 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},  // only six characters count
+        {"JO70AA12", 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},                // only six characters count
         {"      ", -840.0 - 32 - 32.5 / 12, -420.0 - 16 - 32.5 / 24},  // blanks: no check
     };
     for (const Case& c : cases) {
@@ -53,10 +53,10 @@ TEST(ScoreQso, DistancePointsFromJO70AA) {
         const char* locator;
         int points;
     } cases[] = {
-        {"JO70AA", 1},  {"JO70AB", 5},    {"JO70BA", 6},    {"JO60AA", 143},
-        {"JN79XX", 137}, {"IO91WM", 1008}, {"KN04AA", 807},
-        {"FN20AA", 6725},    // the arc tangent form still holds below a quarter circle
-        {"QF56OD", 16113},   // beyond a quarter of the earth: EME to Australia
+        {"JO70AA", 1},     {"JO70AB", 5},   {"JO70BA", 6},    {"JO60AA", 143}, {"JN79XX", 137},
+        {"IO91WM", 1008},  {"KN04AA", 807}, {"FN20AA", 6725},  // the arc tangent form still holds
+                                                               // below a quarter circle
+        {"QF56OD", 16113},  // beyond a quarter of the earth: EME to Australia
         {"AA00AA", 15573},
     };
     for (const Case& c : cases) {
@@ -99,12 +99,10 @@ TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
         {"long locator", "JO70AA", true, qsoWith("JO60AAB", "143"), 0, false, "      "},
         {"logged points", "JO70AA", false, qsoWith("JO60AA", " 123"), 123, true, "      "},
         {"empty logged points", "JO70AA", false, qsoWith("JO60AA", ""), 0, true, "      "},
-        {"logged halves to even", "JO70AA", false, qsoWith("JO60AA", "12.5"), 12, true,
-         "      "},
+        {"logged halves to even", "JO70AA", false, qsoWith("JO60AA", "12.5"), 12, true, "      "},
         {"own square counts 1 over logged points", "JO70AA", false, qsoWith("JO70AA", "50"), 1,
          true, "      "},
-        {"longer own locator never equals", "JO70AA12", true, qsoWith("JO70AA"), 0, true,
-         "      "},
+        {"longer own locator never equals", "JO70AA12", true, qsoWith("JO70AA"), 0, true, "      "},
         {"cosine above 1 in the own square", "JJ11XX12", true, qsoWith("JJ11XX"), 0, true,
          "      "},
     };
@@ -131,8 +129,8 @@ TEST(ScoreQso, LoggedPointsBeyondSixteenBitsAreAnOverflow) {
 TEST(ScoreQso, BestDxIsTheFirstWithTheHighestPoints) {
     ConversionRun run = runAt("JO70AA", false);
     scoreQso(qsoWith("JO60AA", "100", false, "OK1AAA     "), run);
-    scoreQso(qsoWith("JO60AB", "900", true, "OK1DUP     "), run);   // dupe: never the best DX
-    scoreQso(qsoWith("JO6", "900", false, "OK1SHT     "), run);      // unscored: never either
+    scoreQso(qsoWith("JO60AB", "900", true, "OK1DUP     "), run);  // dupe: never the best DX
+    scoreQso(qsoWith("JO6", "900", false, "OK1SHT     "), run);    // unscored: never either
     scoreQso(qsoWith("JN79XX", "300", false, "OK1BBB     "), run);
     scoreQso(qsoWith("JN79AA", "300", false, "OK1CCC     "), run);  // equal: the earlier stays
     EXPECT_EQ(run.odxPoints, 300);
@@ -155,7 +153,12 @@ TEST(AveragePoints, RoundsHalvesToEven) {
         std::int64_t total, valid;
         int average;
     } cases[] = {
-        {101, 2, 50}, {103, 2, 52}, {100, 3, 33}, {200, 3, 67}, {0, 0, 0}, {-7, 2, -4},
+        {101, 2, 50},
+        {103, 2, 52},
+        {100, 3, 33},
+        {200, 3, 67},
+        {0, 0, 0},
+        {-7, 2, -4},
         {3'000'000'000LL, 1'000'000, 3000},  // far past what single precision holds exactly
     };
     for (const Case& c : cases) {

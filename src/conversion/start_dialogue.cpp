@@ -8,7 +8,9 @@
 namespace vhfedi {
 namespace {
 
-bool within(char c, char first, char last) { return c >= first && c <= last; }
+bool within(char c, char first, char last) {
+    return c >= first && c <= last;
+}
 
 void showQuestionScreen(Console& console) {
     showScreen(console, BannerVersion::Zero);
@@ -33,9 +35,8 @@ void showScreen(Console& console, BannerVersion version) {
 
 bool isValidOwnLocator(std::string_view reply) {
     if (reply.size() < 6) return false;
-    return within(reply[0], 'A', 'R') && within(reply[1], 'A', 'R') &&
-           within(reply[4], 'A', 'X') && within(reply[5], 'A', 'X') &&
-           within(reply[2], '0', '9') && within(reply[3], '0', '9');
+    return within(reply[0], 'A', 'R') && within(reply[1], 'A', 'R') && within(reply[4], 'A', 'X') &&
+           within(reply[5], 'A', 'X') && within(reply[2], '0', '9') && within(reply[3], '0', '9');
 }
 
 void runStartDialogue(Console& console, ConversionRun& run) {

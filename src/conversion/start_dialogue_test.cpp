@@ -15,9 +15,9 @@ TEST(IsValidOwnLocator, FieldSquareAndSubSquareRanges) {
         const char* reply;
         bool valid;
     } cases[] = {
-        {"JO70AA", true},   {"AA00AA", true},  {"RR99XX", true},   {"JO70AA12", true},
-        {"JO70A", false},   {"", false},       {"SO70AA", false},  {"JS70AA", false},
-        {"JO70AY", false},  {"JO70YA", false}, {"JOA0AA", false},  {"JO7AAA", false},
+        {"JO70AA", true},  {"AA00AA", true},  {"RR99XX", true},  {"JO70AA12", true},
+        {"JO70A", false},  {"", false},       {"SO70AA", false}, {"JS70AA", false},
+        {"JO70AY", false}, {"JO70YA", false}, {"JOA0AA", false}, {"JO7AAA", false},
         {"jo70aa", false},  // the reply is upper-cased before the test
         {"J070AA", false},
     };

@@ -2,6 +2,7 @@
 #include "conversion/vhf_log_writer.h"
 
 #include "console/printer.h"
+#include "conversion/field_text.h"
 
 namespace vhfedi {
 namespace {
@@ -18,7 +19,9 @@ static_assert(kBlankLine.size() == 71);
 
 }  // namespace
 
-void VhfLogWriter::writeStarRule() { out_.printLine(kStarRule); }
+void VhfLogWriter::writeStarRule() {
+    out_.printLine(kStarRule);
+}
 
 void VhfLogWriter::writePageHeader(std::string_view logTitle, std::string_view band) {
     ++pageNumber_;
@@ -32,23 +35,37 @@ void VhfLogWriter::writePageHeader(std::string_view logTitle, std::string_view b
 
 void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, bool firstOfPage,
                                 std::string_view ownLocator) {
-    if (record.date == previousDate_) {
-        out_.print("       ");
-    } else {
-        out_.print(record.date).print(" ");
+    // The line is built whole and printed as one item: it is the bulk of the file.
+    const std::size_t maxLength = record.date.size() + 7 + record.hour.size() + 3 +
+                                  record.minute.size() + record.call.size() +
+                                  record.sentField.size() + ownLocator.size() + 9 +
+                                  record.receivedField.size() + record.locator.size() +
+                                  LineBuilder::kMaxDigits + 4 + score.remark.size();
+    {
+        LineBuilder line(line_, maxLength);
+        if (record.date == previousDate_) {
+            line.blanks(7);
+        } else {
+            line.text(record.date).blanks(1);
+        }
+        if (record.hour == previousHour_) {
+            line.blanks(2);
+        } else {
+            line.text(record.hour);
+        }
+        line.text(".").text(record.minute).blanks(2);
+        line.text(record.call).blanks(1);
+        line.text(record.sentField).blanks(1);
+        if (firstOfPage) {
+            line.text(ownLocator).blanks(3);
+        } else {
+            line.blanks(9);
+        }
+        line.text(record.receivedField).blanks(1).text(record.locator);
+        line.digits(score.points, 7);
+        line.blanks(3).text(score.remark);
     }
-    out_.print(record.hour == previousHour_ ? std::string_view("  ") : record.hour);
-    out_.print(".").print(record.minute).print("  ");
-    out_.print(record.call).print(" ");
-    out_.print(record.sentField).print(" ");
-    if (firstOfPage) {
-        out_.print(ownLocator).print("   ");
-    } else {
-        out_.print("         ");
-    }
-    out_.print(record.receivedField).print(" ").print(record.locator);
-    out_.digits(score.points, 7);
-    out_.print("   ").print(score.remark).endLine();
+    out_.printLine(line_);
     out_.printLine(kBlankLine);
 }
 
@@ -63,7 +80,9 @@ void VhfLogWriter::writePageFooter(std::int64_t pagePoints, std::int64_t totalPo
     out_.print(" / ").number(static_cast<double>(totalPoints)).endLine();
 }
 
-void VhfLogWriter::writeFormFeed() { out_.print("\f").endLine(); }
+void VhfLogWriter::writeFormFeed() {
+    out_.print("\f").endLine();
+}
 
 void VhfLogWriter::writeStatistics(std::int64_t qsoCount, std::int64_t validCount,
                                    std::int64_t totalPoints, std::int16_t average,

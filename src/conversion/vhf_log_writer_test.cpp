@@ -10,7 +10,7 @@ namespace {
 
 // Collects the printed text, with CR LF line ends as in a file.
 class TextPrinter : public Printer {
-public:
+  public:
     Printer& print(std::string_view text) override {
         text_.append(text);
         column_ += static_cast<int>(text.size());
@@ -24,10 +24,10 @@ public:
     int column() const override { return column_; }
     const std::string& text() const { return text_; }
 
-protected:
+  protected:
     void blanks(int count) override { print(std::string(static_cast<std::size_t>(count), ' ')); }
 
-private:
+  private:
     std::string text_;
     int column_ = 1;
 };
@@ -43,8 +43,8 @@ TEST(VhfLogWriter, PageHeadersCountFromTwoAndWrapAfterALongTitle) {
     writer.writePageHeader(title42, "  144");
     writer.writePageHeader(title42 + "X", "432  ");
     const std::string first = "LOG: " + title42 + "    BAND:   144MHz" + "PAGE NR:  2 ";
-    const std::string second = "LOG: " + title42 + "X    BAND: 432  MHz\r\n" +
-                               std::string(65, ' ') + "PAGE NR:  3 ";
+    const std::string second =
+        "LOG: " + title42 + "X    BAND: 432  MHz\r\n" + std::string(65, ' ') + "PAGE NR:  3 ";
     EXPECT_EQ(out.text(), first + "\r\n" + kStars + "\r\n" + kTitles + "\r\n" + second + "\r\n" +
                               kStars + "\r\n" + kTitles + "\r\n");
 }
@@ -66,9 +66,8 @@ TEST(VhfLogWriter, LongerOwnLocatorPushesTheFirstLineRight) {
     writer.writeQsoLine(r, score, true, "JO70AA12");
     const std::string text = out.text();
     const std::string line = text.substr(text.find("120699"));
-    EXPECT_EQ(line,
-              "120699 14.23  OK1KHL      599 001 JO70AA12   599 002 JO6      0         \r\n" +
-                  std::string(71, ' ') + "\r\n");
+    EXPECT_EQ(line, "120699 14.23  OK1KHL      599 001 JO70AA12   599 002 JO6      0         \r\n" +
+                        std::string(71, ' ') + "\r\n");
 }
 
 TEST(VhfLogWriter, FooterAndStatistics) {
@@ -93,8 +92,8 @@ TEST(VhfLogWriter, PageSumWiderThanItsFieldPrintsWhole) {
     TextPrinter out;
     VhfLogWriter writer(out);
     writer.writePageFooter(1'234'567, 1'234'567);
-    EXPECT_EQ(out.text(), kStars + "\r\n" + std::string(43, ' ') +
-                              "sum of points: 1234567 /  1234567 \r\n");
+    EXPECT_EQ(out.text(),
+              kStars + "\r\n" + std::string(43, ' ') + "sum of points: 1234567 /  1234567 \r\n");
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ void DupeSheet::sort() {
 // entry of a call's group, its first QSO, goes unmarked.
 bool DupeSheet::repeated(std::size_t index) const {
     return index + 1 < entries_.size() &&
-           std::memcmp(entries_[index].text.data(), entries_[index + 1].text.data(),
-                       kCallWidth) == 0;
+           std::memcmp(entries_[index].text.data(), entries_[index + 1].text.data(), kCallWidth) ==
+               0;
 }
 
 std::vector<std::string> DupeSheet::orderedEntries() const {

@@ -120,8 +120,11 @@ TEST(DupeSheet, OrderAndMarksOfRepeatedCalls) {
          {{callField("OK1KHL/P"), "001"}, {callField("OK1KHL"), "002"}},
          {"OK1KHL     002", "OK1KHL/P   001"}},
         {"character codes: digits before capitals, capitals before small and 8-bit letters",
-         {{callField("ok1a"), "001"}, {callField("OK1A"), "002"}, {callField("9A1A"), "003"},
-          {callField("\xC8S5A"), "004"}, {callField("DL0X"), "005"}},
+         {{callField("ok1a"), "001"},
+          {callField("OK1A"), "002"},
+          {callField("9A1A"), "003"},
+          {callField("\xC8S5A"), "004"},
+          {callField("DL0X"), "005"}},
          {"9A1A       003", "DL0X       005", "OK1A       002", "ok1a       001",
           "\xC8S5A       004"}},
         {"serials of one call are not sorted",
@@ -136,9 +139,9 @@ TEST(DupeSheet, OrderAndMarksOfRepeatedCalls) {
 
 TEST(DupeSheet, SameOrderAsSortingInEachQsoOnArrival) {
     std::mt19937 random(20240706);
-    const std::vector<std::string> calls = {"OK1KHL", "OK1KHL/P", "OK1KH", "DL0GTH", "9A1CAL",
-                                            "S51ZO",  "ok1khl",   "OK1KHL/M", "\xC8X1",
-                                            "OK1KHLXXXXXX", "OK1KHLXXXXXY", ""};
+    const std::vector<std::string> calls = {"OK1KHL", "OK1KHL/P",     "OK1KH",        "DL0GTH",
+                                            "9A1CAL", "S51ZO",        "ok1khl",       "OK1KHL/M",
+                                            "\xC8X1", "OK1KHLXXXXXX", "OK1KHLXXXXXY", ""};
     for (int round = 0; round < 20; ++round) {
         std::vector<Qso> qsos;
         const int n = 1 + static_cast<int>(random() % 700);
@@ -167,8 +170,7 @@ TEST(DupeSheet, OneEntry) {
     DupeSheet sheet;
     sheet.addQso(callField("OK1KHL"), "001");
     EXPECT_EQ(writtenSheet(sheet, ""), "  DUPE LOG                        PAGE   1 \r\n" +
-                                           std::string(75, '*') +
-                                           "\r\nOK1KHL     001\r\n\f\r\n");
+                                           std::string(75, '*') + "\r\nOK1KHL     001\r\n\f\r\n");
 }
 
 // Entries numbered in sheet order: call C0001, C0002 ... with the serial of their number.
@@ -194,8 +196,8 @@ TEST(DupeSheet, PagesOfFiftyRowsAndFourColumns) {
 TEST(DupeSheet, FiftyOneAndTwoHundredAndOneEntries) {
     DupeSheet sheet51 = sheetOf(numberedQsos(51));
     const std::string text51 = writtenSheet(sheet51, "LOG");
-    const std::string head = "LOG  DUPE LOG                        PAGE   1 \r\n" +
-                             std::string(75, '*') + "\r\n";
+    const std::string head =
+        "LOG  DUPE LOG                        PAGE   1 \r\n" + std::string(75, '*') + "\r\n";
     // Entry 51 heads the second column; rows 2 to 50 hold one entry each.
     EXPECT_EQ(text51.substr(0, head.size() + 35), head + "C0001      001     C0051      051\r\n");
     EXPECT_EQ(text51.substr(text51.size() - 21), "\r\nC0050      050\r\n\f\r\n");
@@ -206,8 +208,9 @@ TEST(DupeSheet, FiftyOneAndTwoHundredAndOneEntries) {
                              "LOG  DUPE LOG                        PAGE   2 \r\n" +
                              std::string(75, '*') + "\r\nC0201      201\r\n\f\r\n";
     EXPECT_EQ(text201.substr(text201.size() - tail.size()), tail);
-    EXPECT_EQ(text201.substr(0, head.size() + 75),
-              head + "C0001      001     C0051      051      C0101      101      C0151      151\r\n");
+    EXPECT_EQ(
+        text201.substr(0, head.size() + 75),
+        head + "C0001      001     C0051      051      C0101      101      C0151      151\r\n");
 }
 
 }  // namespace
