@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,7 +139,8 @@ BENCHMARK(BM_Conversion)
     ->UseRealTime();
 
 // The built binary through the piped console (transcript to /dev/null): its wall time and its
-// peak resident memory, from the child's resource usage.
+// peak resident memory. The memory comes from /usr/bin/time, which starts the binary from a
+// small process of its own: a child of this large process would inherit its high-water mark.
 void BM_BinaryRun(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const bool dupes = state.range(1) != 0;
@@ -156,21 +156,28 @@ void BM_BinaryRun(benchmark::State& state) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "keys", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>(VHFEDI_BINARY), nullptr};
+        char* argv[] = {const_cast<char*>("/usr/bin/time"),
+                        const_cast<char*>("-f"),
+                        const_cast<char*>("%M"),
+                        const_cast<char*>("-o"),
+                        const_cast<char*>("peak.txt"),
+                        const_cast<char*>(VHFEDI_BINARY),
+                        nullptr};
         pid_t pid = 0;
-        if (posix_spawn(&pid, VHFEDI_BINARY, &actions, nullptr, argv, environ) != 0) {
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
             state.SkipWithError("cannot start vhfedi");
             break;
         }
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        struct rusage usage {};
-        ::wait4(pid, &status, 0, &usage);
+        ::waitpid(pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("vhfedi failed");
+            state.SkipWithError("vhfedi failed (is /usr/bin/time there?)");
             break;
         }
-        peakKb = std::max(peakKb, usage.ru_maxrss);
+        long kb = 0;
+        std::ifstream("peak.txt") >> kb;
+        peakKb = std::max(peakKb, kb);
     }
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
                                                    benchmark::Counter::kIsIterationInvariantRate);

@@ -197,5 +197,25 @@ TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
     EXPECT_TRUE(channels.atEnd(1));
 }
 
+TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
+    testing::TempDir dir;
+    std::string file = "TITLE\r\n";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {  // well past one 64 KiB buffer
+        lines.push_back("2CW  12-Jun-99 14:23 " + std::to_string(i) +
+                        std::string(40 + i % 37, 'x'));
+        file += "  " + lines.back() + (i % 2 ? "\r\n" : "\n");
+    }
+    testing::writeFile("log.dat", file);
+    Channels channels;
+    channels.openForInput("log.dat", 1);
+    const std::string title = channels.readItem(1);
+    std::string line;
+    int s = 0;
+    std::vector<std::string> found;
+    while (nextQsoLine(channels, title, line, s)) found.push_back(line);
+    EXPECT_EQ(found, lines);
+}
+
 }  // namespace
 }  // namespace vhfedi
