@@ -86,13 +86,16 @@ int InputFile::refill() {
     }
 }
 
-int InputFile::appendUntil(std::string& text, std::string_view stops) {
+int InputFile::appendUntil(std::string& text, char stop1, char stop2, char stop3) {
     for (;;) {
         if (peek() < 0) return -1;
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
         const char* stop = begin;
-        while (stop != end && *stop != 26 && stops.find(*stop) == std::string_view::npos) ++stop;
+        // Whole runs of the buffer at a time: this loop reads every line of a long log.
+        while (stop != end && *stop != stop1 && *stop != stop2 && *stop != stop3 && *stop != 26) {
+            ++stop;
+        }
         text.append(begin, stop);
         position_ += static_cast<std::size_t>(stop - begin);
         if (stop != end) return peek();
@@ -112,7 +115,7 @@ void InputFile::skipLineEnd() {
 std::string InputFile::readLine() {
     if (atEnd()) throw RuntimeError(kInputPastEnd);
     std::string line;
-    appendUntil(line, "\r\n");
+    appendUntil(line, '\r', '\n', '\n');
     skipLineEnd();
     return line;
 }
@@ -133,14 +136,14 @@ void InputFile::readItem(std::string& item) {
     }
     if (c == '"') {
         ++position_;
-        c = appendUntil(item, "\"\r\n");
+        c = appendUntil(item, '"', '\r', '\n');
         if (c == '"') {
             // Whatever follows the closing quote up to the comma or the line end is dropped.
             ++position_;
             for (c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) ++position_;
         }
     } else {
-        c = appendUntil(item, ",\r\n");
+        c = appendUntil(item, ',', '\r', '\n');
         const auto last = item.find_last_not_of(' ');
         item.erase(last == std::string::npos ? 0 : last + 1);
     }

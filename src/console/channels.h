@@ -62,9 +62,9 @@ private:
     }
     int refill();
     void skipLineEnd();
-    // Appends bytes up to (not including) the first of `stops` or the end of the file; returns
+    // Appends bytes up to (not including) the first stop byte or the end of the file; returns
     // the stop byte, or -1 at the end.
-    int appendUntil(std::string& text, std::string_view stops);
+    int appendUntil(std::string& text, char stop1, char stop2, char stop3);
 
     FileDescriptor fd_;
     std::vector<char> buffer_;

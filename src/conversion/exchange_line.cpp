@@ -2,30 +2,34 @@
 #include "conversion/exchange_line.h"
 
 #include "console/text.h"
+#include "conversion/field_text.h"
 
 namespace vhfedi {
+
+void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
+    formatExchangeLine(ExchangeView{record.date, record.hour, record.minute, record.call,
+                                    record.sentField, record.ownLocator, record.receivedField,
+                                    record.locator, record.remark, record.points},
+                       line);
+}
+
+void formatExchangeLine(const ExchangeView& record, std::string& line) {
+    LineBuilder out(line, kExchangeLineLength - 5 + LineBuilder::kMaxDigits);
+    out.fixed(record.date, 6).blanks(1);
+    out.fixed(record.hour, 2).fixed(record.minute, 2).blanks(1);
+    out.fixed(record.call, 11).blanks(1);
+    out.fixed(record.sentField, 7).blanks(1);
+    out.fixed(record.ownLocator, 6).blanks(3);
+    out.fixed(record.receivedField, 7).blanks(2);
+    out.fixed(record.locator, 6).blanks(1);
+    out.fixed(record.remark, 6).blanks(1);
+    out.digits(record.points, 5);
+}
 
 std::string formatExchangeLine(const ExchangeRecord& record) {
     std::string line;
     line.reserve(kExchangeLineLength);
-    line += fixedWidth(record.date, 6);
-    line += ' ';
-    line += fixedWidth(record.hour, 2);
-    line += fixedWidth(record.minute, 2);
-    line += ' ';
-    line += fixedWidth(record.call, 11);
-    line += ' ';
-    line += fixedWidth(record.sentField, 7);
-    line += ' ';
-    line += fixedWidth(record.ownLocator, 6);
-    line += "   ";
-    line += fixedWidth(record.receivedField, 7);
-    line += "  ";
-    line += fixedWidth(record.locator, 6);
-    line += ' ';
-    line += fixedWidth(record.remark, 6);
-    line += ' ';
-    line += digitField(record.points, 5);
+    formatExchangeLine(record, line);
     return line;
 }
 

@@ -22,18 +22,25 @@ struct ExchangeRecord {
     int16_t points = 0;
 };
 
+// The same values as views, so that a line can be built from a QSO's fields where they are.
+struct ExchangeView {
+    std::string_view date, hour, minute, call, sentField, ownLocator, receivedField, locator,
+        remark;
+    int16_t points = 0;
+};
+
 // What the EDI writer takes back from one line.
 struct ExchangeFields {
-    std::string date;            // columns 1-6
-    std::string time;            // columns 8-11, HHMM
-    std::string call;            // columns 13-24, trailing blanks removed
-    std::string sentReport;      // columns 25-27, trimmed
-    std::string sentSerial;      // columns 28-31, leading blanks removed, 3 characters
-    std::string receivedReport;  // columns 42-44, trimmed
-    std::string receivedSerial;  // columns 45-48, leading blanks removed, 3 characters
-    std::string receivedLocator; // columns 51-56, 6 characters
-    bool isDupe = false;         // columns 58-63 read "*DUPE*"
-    std::string pointsText;      // columns 65-69, leading blanks removed
+    std::string date;             // columns 1-6
+    std::string time;             // columns 8-11, HHMM
+    std::string call;             // columns 13-24, trailing blanks removed
+    std::string sentReport;       // columns 25-27, trimmed
+    std::string sentSerial;       // columns 28-31, leading blanks removed, 3 characters
+    std::string receivedReport;   // columns 42-44, trimmed
+    std::string receivedSerial;   // columns 45-48, leading blanks removed, 3 characters
+    std::string receivedLocator;  // columns 51-56, 6 characters
+    bool isDupe = false;          // columns 58-63 read "*DUPE*"
+    std::string pointsText;       // columns 65-69, leading blanks removed (a 5-digit value whole)
 };
 
 inline constexpr std::size_t kExchangeLineLength = 69;
@@ -41,6 +48,9 @@ inline constexpr std::size_t kExchangeLineLength = 69;
 // The 69-character line (without its line end). Every field keeps its columns: the locators
 // are cut or blank-padded to six characters.
 std::string formatExchangeLine(const ExchangeRecord& record);
+// The same into `line`, reusing its storage from QSO to QSO.
+void formatExchangeLine(const ExchangeRecord& record, std::string& line);
+void formatExchangeLine(const ExchangeView& record, std::string& line);
 
 ExchangeFields parseExchangeLine(std::string_view line);
 

@@ -1,0 +1,155 @@
+// Whole conversion runs on small logs, compared byte for byte with files written by hand.
+#include "conversion/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "console/channels.h"
+#include "console/runtime_error.h"
+#include "console/scripted_console.h"
+#include "dupes/dupe_sheet.h"
+#include "support/files.h"
+
+namespace vhfedi {
+namespace {
+
+using testing::dataFile;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+struct FixtureCase {
+    const char* name;     // folder under tests/data/conversion
+    const char* answers;  // the keys of the two questions: distances, dupe sheet
+    std::int64_t qsoCount;
+};
+
+class ConversionFixture : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(ConversionFixture, WritesTheThreeFilesAsWrittenByHand) {
+    const FixtureCase& c = GetParam();
+    const std::string folder = std::string("conversion/") + c.name + "/";
+    TempDir dir;
+    writeFile("log.dat", dataFile(folder + "input.dat"));
+    ScriptedConsole console(std::string("log\rJO70AA\r") + c.answers);
+    Channels channels;
+    ConversionRun run;
+    DupeSheet dupes;
+
+    runConversion(console, channels, run, dupes);
+
+    EXPECT_EQ(run.qsoCount, c.qsoCount);
+    // The exchange file stays open for the title page stage; everything else is closed.
+    EXPECT_FALSE(channels.isOpen(1));
+    EXPECT_FALSE(channels.isOpen(2));
+    EXPECT_TRUE(channels.isOpen(3));
+    EXPECT_FALSE(channels.isOpen(4));
+    channels.closeAll();
+    EXPECT_EQ(readFile("log.log"), dataFile(folder + "expected.log"));
+    EXPECT_EQ(readFile("log.asc"), dataFile(folder + "expected.asc"));
+    EXPECT_EQ(readFile("log.abc"), dataFile(folder + "expected.abc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, ConversionFixture,
+                         ::testing::Values(FixtureCase{"empty", "AA", 0},
+                                           FixtureCase{"title_only", "AN", 0},
+                                           FixtureCase{"repeated_dates", "AA", 5},
+                                           FixtureCase{"dupe_marked", "NA", 5},
+                                           FixtureCase{"page_break", "NN", 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConversionRun, MissingLogIsFileNotFoundAndCreatesNoFile) {
+    TempDir dir;
+    ScriptedConsole console("nosuchlog\rJO70AA\rAA");
+    Channels channels;
+    ConversionRun run;
+    DupeSheet dupes;
+    try {
+        runConversion(console, channels, run, dupes);
+        FAIL() << "no error for a missing log";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code(), kFileNotFound);
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(ConversionRun, KeepsTotalsAndTheLastScreen) {
+    TempDir dir;
+    writeFile("log.dat", dataFile("conversion/repeated_dates/input.dat"));
+    ScriptedConsole console("log\rjo70aa\rAA");
+    Channels channels;
+    ConversionRun run;
+    DupeSheet dupes;
+    runConversion(console, channels, run, dupes);
+    channels.closeAll();
+
+    EXPECT_EQ(run.baseName, "log");
+    EXPECT_EQ(run.ownLocator, "JO70AA");
+    EXPECT_EQ(run.logTitle, "OK1XYZ FIELD DAY 1999");
+    EXPECT_EQ(run.validCount, 4);
+    EXPECT_EQ(run.totalPoints, 291);
+    EXPECT_EQ(run.odxCall, "DL1CCC     ");
+    EXPECT_EQ(run.odxLocator, "JO60AA");
+    EXPECT_EQ(run.monthDigits, "06");
+    EXPECT_EQ(dupes.count(), 5u);
+    // The end sequence clears the screen and ends one line on it.
+    EXPECT_EQ(console.screen().cursorRow(), 2);
+    EXPECT_EQ(console.screen().text().find_first_not_of('\n'), std::string::npos);
+}
+
+// Records what is printed where, as runs of characters printed one after the other.
+class PrintedRuns : public ScreenObserver {
+  public:
+    struct Run {
+        int row, column;
+        std::string text;
+        bool operator==(const Run&) const = default;
+    };
+    void onPut(int row, int column, unsigned char character) override {
+        if (runs.empty() || runs.back().row != row ||
+            runs.back().column + static_cast<int>(runs.back().text.size()) != column) {
+            runs.push_back({row, column, {}});
+        }
+        runs.back().text.push_back(static_cast<char>(character));
+    }
+    void onLineEnd(int) override { runs.push_back({0, 0, {}}); }
+    void onClear() override { runs.push_back({0, 0, "<clear>"}); }
+    std::vector<Run> runs;
+};
+
+TEST(ConversionRun, PageLoopScreenShowsEachSerialUnderTheBanner) {
+    TempDir dir;
+    writeFile("log.dat", dataFile("conversion/repeated_dates/input.dat"));
+    ScriptedConsole console("log\rJO70AA\rNN");
+    PrintedRuns printed;
+    console.screen().setObserver(&printed);
+    Channels channels;
+    ConversionRun run;
+    DupeSheet dupes;
+    runConversion(console, channels, run, dupes);
+    channels.closeAll();
+
+    std::vector<PrintedRuns::Run> loop;
+    for (const auto& r : printed.runs) {
+        if (!r.text.empty()) loop.push_back(r);
+    }
+    // From the page loop's screen on: the banner with the letter O, then per QSO the message
+    // and the serial, all on row 10.
+    auto banner = std::find(loop.begin(), loop.end(),
+                            PrintedRuns::Run{2, 1, "                           VERZE 2.O"});
+    ASSERT_NE(banner, loop.end());
+    std::vector<PrintedRuns::Run> expected;
+    for (const char* serial : {"001", "002", "003", "004", "005"}) {
+        expected.push_back({10, 15, "konvertuje se qso "});
+        expected.push_back({10, 35, serial});
+    }
+    expected.push_back({0, 0, "<clear>"});
+    EXPECT_EQ(std::vector<PrintedRuns::Run>(banner + 1, loop.end()), expected);
+}
+
+}  // namespace
+}  // namespace vhfedi

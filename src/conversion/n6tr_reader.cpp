@@ -1,0 +1,206 @@
+// The N6TR log as the conversion reads it. A QSO line holds its fields at fixed offsets from
+// S, the length of its band prefix.
+#include "conversion/n6tr_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "console/channels.h"
+#include "console/text.h"
+#include "conversion/conversion_run.h"
+#include "conversion/field_text.h"
+
+namespace vhfedi {
+namespace {
+
+// Offsets of the fields from S, and their lengths.
+struct FieldAt {
+    int offset;
+    std::size_t length;
+};
+constexpr FieldAt kDay{5, 2};
+constexpr FieldAt kMonthName{8, 3};
+constexpr FieldAt kYear{12, 2};
+constexpr FieldAt kHour{15, 2};
+constexpr FieldAt kMinute{18, 2};
+constexpr FieldAt kSentSerial{21, 4};
+constexpr FieldAt kCall{27, 11};
+constexpr FieldAt kSentReport{42, 3};
+constexpr FieldAt kReceivedReport{47, 3};
+constexpr FieldAt kReceivedSerial{51, 4};
+constexpr FieldAt kLocator{57, 6};
+constexpr FieldAt kDupeMark{66, 6};
+constexpr FieldAt kLoggedPoints{74, 4};
+
+constexpr std::array<std::string_view, 4> kModeTexts{"CW", "SSB", "DIG", "FM"};
+
+struct MonthName {
+    std::string_view name;
+    std::string_view digits;
+};
+constexpr std::array<MonthName, 12> kMonths{{{"Jan", "01"},
+                                             {"Feb", "02"},
+                                             {"Mar", "03"},
+                                             {"Apr", "04"},
+                                             {"May", "05"},
+                                             {"Jun", "06"},
+                                             {"Jul", "07"},
+                                             {"Aug", "08"},
+                                             {"Sep", "09"},
+                                             {"Oct", "10"},
+                                             {"Nov", "11"},
+                                             {"Dec", "12"}}};
+
+// The characters of a field as mid takes them: shorter at the end of the line, empty past it.
+std::string_view fieldText(std::string_view line, int startColumn, FieldAt field) {
+    const auto first = static_cast<std::size_t>(startColumn + field.offset);
+    if (first > line.size()) return {};
+    return line.substr(first - 1, field.length);
+}
+
+// A serial field that is only blanks and digits, as a whole number; the common case, read
+// without the general number reading.
+std::optional<std::int64_t> plainSerial(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::int64_t number = 0;
+    for (std::size_t digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (++digits > 12) return std::nullopt;
+        number = number * 10 + (text[i] - '0');
+    }
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i != text.size()) return std::nullopt;
+    return number;
+}
+
+// The serial rule's three characters: the second to fourth of the number text of value + 1000,
+// written into `buffer`.
+std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24]) {
+    if (const auto number = plainSerial(serialText)) {
+        // value + 1000 has four digits or more: its second to fourth are the three below its
+        // leading one.
+        std::int64_t sum = *number + 1000;
+        while (sum >= 10000) sum /= 10;
+        buffer[0] = static_cast<char>('0' + sum / 100 % 10);
+        buffer[1] = static_cast<char>('0' + sum / 10 % 10);
+        buffer[2] = static_cast<char>('0' + sum % 10);
+        return std::string_view(buffer, 3);
+    }
+    const std::string text = numberText(value(serialText) + 1000);
+    const std::size_t size = std::min(text.size(), sizeof buffer);
+    std::memcpy(buffer, text.data(), size);
+    return std::string_view(buffer, size).substr(1, 3);
+}
+
+// Report (3), a blank and the serial digits (3).
+void assignReportAndSerial(std::string& out, std::string_view report, std::string_view serial) {
+    char digits[24];
+    LineBuilder(out, 7).fixed(report, 3).blanks(1).fixed(serialDigitsOf(serial, digits), 3);
+}
+
+void assignBand(std::string& band, std::string_view prefix) {
+    assignFixed(band, prefix, 5);
+    if (band == "6    ") {
+        band = "   50";
+    } else if (band == "2    ") {
+        band = "  144";
+    }
+}
+
+bool modeTextAt(std::string_view line, std::size_t position) {
+    if (position < 1 || position > line.size()) return false;
+    const std::string_view rest = line.substr(position - 1);
+    for (std::string_view mode : kModeTexts) {
+        if (rest.starts_with(mode)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool isQsoCandidate(std::string_view line, std::string_view logTitle) {
+    if (line.empty() || line.front() < '0' || line.front() > '9') return false;
+    return line.substr(0, 4) != logTitle.substr(0, 4);
+}
+
+std::optional<int> findStartColumn(std::string_view line) {
+    std::size_t position = 0;
+    for (std::size_t p = 1; p <= 4 && p <= line.size(); ++p) {
+        if (static_cast<unsigned char>(line[p - 1]) > 64) {
+            position = p;
+            break;
+        }
+    }
+    if (position == 0) return std::nullopt;
+    if (!modeTextAt(line, position)) {
+        for (std::size_t p = position + 1; p <= position + 3; ++p) {
+            if (modeTextAt(line, p)) return static_cast<int>(p - 1);
+        }
+    }
+    return static_cast<int>(position - 1);
+}
+
+std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
+    if (monthName.size() != 3) return std::nullopt;
+    for (const MonthName& month : kMonths) {
+        if (month.name[0] == monthName[0] && month.name[1] == monthName[1] &&
+            month.name[2] == monthName[2]) {
+            return month.digits;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string mapBand(std::string_view prefix) {
+    std::string band;
+    assignBand(band, prefix);
+    return band;
+}
+
+std::string serialDigits(std::string_view serialText) {
+    char buffer[24];
+    return std::string(serialDigitsOf(serialText, buffer));
+}
+
+void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
+                  QsoRecord& record) {
+    const int s = startColumn;
+    assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
+    if (auto digits = monthDigitsFor(fieldText(line, s, kMonthName))) monthDigits = *digits;
+
+    LineBuilder(record.date, 6)
+        .fixed(fieldText(line, s, kDay), 2)
+        .fixed(monthDigits, 2)
+        .fixed(fieldText(line, s, kYear), 2);
+    assignFixed(record.hour, fieldText(line, s, kHour), 2);
+    assignFixed(record.minute, fieldText(line, s, kMinute), 2);
+    assignFixed(record.call, fieldText(line, s, kCall), 11);
+    assignReportAndSerial(record.sentField, fieldText(line, s, kSentReport),
+                          fieldText(line, s, kSentSerial));
+    assignReportAndSerial(record.receivedField, fieldText(line, s, kReceivedReport),
+                          fieldText(line, s, kReceivedSerial));
+    record.locator.assign(fieldText(line, s, kLocator));
+    for (char& c : record.locator) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    record.dupeMarked = fieldText(line, s, kDupeMark) == "*DUPE*";
+    record.loggedPoints.assign(fieldText(line, s, kLoggedPoints));
+}
+
+bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,
+                 int& startColumn) {
+    InputFile& input = channels.input(kDatChannel);
+    while (!input.atEnd()) {
+        input.readItem(line);
+        if (!isQsoCandidate(line, logTitle)) continue;
+        if (const auto s = findStartColumn(line)) {
+            startColumn = *s;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace vhfedi

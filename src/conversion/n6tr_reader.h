@@ -1,0 +1,50 @@
+// Reading an N6TR contest log: which lines are QSOs, where their fields start, and the fields
+// themselves with the month table, the band mapping and the serial rule.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "conversion/qso_record.h"
+
+namespace vhfedi {
+
+class Channels;
+
+// A line that may be a QSO: not empty, a digit first, and its first four characters not
+// those of the log title.
+bool isQsoCandidate(std::string_view line, std::string_view logTitle);
+
+// S, the length of the band prefix: the position before the first of positions 1 to 4 whose
+// character code is above 64. A microwave band code holding letters ("1GH", "10G") ends where
+// the mode text ("CW", "SSB", "DIG", "FM") begins, when one begins within the next three
+// positions. No value when no position qualifies.
+std::optional<int> findStartColumn(std::string_view line);
+
+// The month number of a month name ("Jan" to "Dec", exactly so); no value for any other text.
+std::optional<std::string_view> monthDigitsFor(std::string_view monthName);
+
+// The band prefix in its 5-character field, with "6" shown as 50 and "2" as 144.
+std::string mapBand(std::string_view prefix);
+
+// The serial rule: the three digits of a serial field ("7" gives "007", "1234" gives "234").
+std::string serialDigits(std::string_view serialText);
+
+// Cuts a QSO line with start column S into its fields. monthDigits is taken from the line's
+// month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
+void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
+                  QsoRecord& record);
+
+inline QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
+    QsoRecord record;
+    parseQsoLine(line, startColumn, monthDigits, record);
+    return record;
+}
+
+// Reads items from channel 1 until one is a QSO line; false at the end of the input. A
+// candidate without a start column is no QSO line and is passed over like the others.
+bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,
+                 int& startColumn);
+
+}  // namespace vhfedi

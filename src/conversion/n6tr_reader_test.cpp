@@ -1,0 +1,221 @@
+// The N6TR reader: which lines are QSOs, the start column, the fields and their rules.
+#include "conversion/n6tr_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "console/channels.h"
+#include "support/files.h"
+
+namespace vhfedi {
+namespace {
+
+// A QSO line laid out as N6TR writes it, the band prefix first, every field at its offset.
+// Positions after S: 1 mode, 5 day, 8 month, 12 year, 15 hour, 18 minute, 21 sent serial,
+// 27 call, 42 sent report, 47 received report, 51 received serial, 57 locator, 66 dupe mark,
+// 74 points.
+constexpr const char* k144Line =
+    "2CW  12-Jun-99 14:23   17  OK1KHL/P       599  579  123  jo70ab   *DUPE*   143";
+
+TEST(FindStartColumn, BandPrefixLength) {
+    struct Case {
+        const char* line;
+        std::optional<int> s;
+    } cases[] = {
+        {"2CW  12-Jun-99", 1},
+        {"6SSB 12-Jun-99", 1},
+        {"432CW  12-Jun-99", 3},
+        {"432DIG 12-Jun-99", 3},
+        {"222FM 12-Jun-99", 3},
+        {"2 CW 12-Jun-99", 2},    // blanks do not count
+        {"2@CW 12-Jun-99", 2},    // code 64 does not count
+        {"2\xC9X 12-Jun-99", 1},  // 8-bit codes count
+        {"2XX 12-Jun-99", 1},     // a mode the mend does not know keeps the rule's column
+        // Microwave codes: the prefix runs up to the mode text.
+        {"1GHCW  12-Jun-99", 3},
+        {"2GHSSB 12-Jun-99", 3},
+        {"3GHFM  12-Jun-99", 3},
+        {"5GHDIG 12-Jun-99", 3},
+        {"10GCW  12-Jun-99", 3},
+        {"24GSSB 12-Jun-99", 3},
+        // No start column at all.
+        {"1234 CW 12-Jun-99", std::nullopt},
+        {"144 MHz", std::nullopt},
+        {"12", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(findStartColumn(c.line), c.s) << c.line;
+}
+
+TEST(IsQsoCandidate, SkipsEmptyNonDigitAndTitleLines) {
+    struct Case {
+        const char* line;
+        const char* title;
+        bool candidate;
+    } cases[] = {
+        {"2CW  12-Jun-99", "OK1KHL FIELD DAY", true},
+        {"", "OK1KHL FIELD DAY", false},
+        {"Band   Date", "OK1KHL FIELD DAY", false},
+        {";note 2CW", "OK1KHL FIELD DAY", false},
+        {"144MHZ POLNI DEN 2024", "144MHZ POLNI DEN 2024", false},
+        {"144MHZ PAGE 2", "144MHZ POLNI DEN 2024", false},  // the first four characters decide
+        {"14", "14", false},                                // a short title compares as itself
+        {"14xx", "14", true},
+        {"2CW", "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isQsoCandidate(c.line, c.title), c.candidate) << c.line << " / " << c.title;
+    }
+}
+
+TEST(MonthDigitsFor, MonthTableIsExact) {
+    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* digits[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(monthDigitsFor(names[i]), digits[i]) << names[i];
+    for (const char* other : {"JUN", "jun", "Ju", "June", ""}) {
+        EXPECT_EQ(monthDigitsFor(other), std::nullopt) << other;
+    }
+}
+
+TEST(MapBand, SixAndTwoMetresAreNamedInMegahertz) {
+    struct Case {
+        const char* prefix;
+        const char* band;
+    } cases[] = {
+        {"2", "  144"},   {"6", "   50"},   {"2 ", "  144"}, {"432", "432  "},
+        {"1GH", "1GH  "}, {"10G", "10G  "}, {"", "     "},   {"222222", "22222"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mapBand(c.prefix), c.band) << c.prefix;
+}
+
+TEST(SerialDigits, ThousandAddedAndThreeDigitsKept) {
+    struct Case {
+        const char* text;
+        const char* digits;
+    } cases[] = {
+        {"7", "007"},   {"   7", "007"}, {"123", "123"},  {"1234", "234"}, {"", "000"},
+        {"abc", "000"}, {"12.5", "012"}, {"12.6", "013"}, {"9999", "099"},  // 10999 keeps its
+                                                                            // second to fourth
+                                                                            // characters
+    };
+    for (const Case& c : cases) EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
+}
+
+TEST(ParseQsoLine, FieldsAtTheirOffsets) {
+    std::string month = "  ";
+    const QsoRecord r = parseQsoLine(k144Line, 1, month);
+    EXPECT_EQ(r.band, "  144");
+    EXPECT_EQ(r.date, "120699");  // day, month, year
+    EXPECT_EQ(month, "06");
+    EXPECT_EQ(r.hour, "14");
+    EXPECT_EQ(r.minute, "23");
+    EXPECT_EQ(r.call, "OK1KHL/P   ");
+    EXPECT_EQ(r.sentField, "599 017");
+    EXPECT_EQ(r.receivedField, "579 123");
+    EXPECT_EQ(r.locator, "JO70AB");
+    EXPECT_TRUE(r.dupeMarked);
+    EXPECT_EQ(r.loggedPoints, " 143");
+}
+
+TEST(ParseQsoLine, LinesOfOtherBandsAndShapes) {
+    struct Case {
+        const char* line;
+        const char* band;
+        const char* date;
+        const char* call;
+        const char* sent;
+        const char* received;
+        const char* locator;
+        bool dupe;
+        const char* points;
+    } cases[] = {
+        {"432CW  03-Sep-99 07:05    5  DL0GTH         599  599 1234  JO50VP            193",
+         "432  ", "030999", "DL0GTH     ", "599 005", "599 234", "JO50VP", false, " 193"},
+        {"1GHSSB 03-Sep-99 07:05    5  OK1KIR         59   55    12  JO60JJ            110",
+         "1GH  ", "030999", "OK1KIR     ", "59  005", "55  012", "JO60JJ", false, " 110"},
+        // A serial field is four characters wide; a short line gives a short locator.
+        {"6SSB 03-Sep-99 07:05 12345 OK1AB          59   59        jo7", "   50", "030999",
+         "OK1AB      ", "59  234", "59  000", "JO7", false, ""},
+        {"2CW  03-Sep-99 07:05    5  OK1AB", "  144", "030999", "OK1AB      ", "    005", "    000",
+         "", false, ""},
+        {"2CW  03-Sep-99 07:05    5  OK1AB          599  599    1  JO70AA   *DUPE", "  144",
+         "030999", "OK1AB      ", "599 005", "599 001", "JO70AA", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string month = "  ";
+        const QsoRecord r = parseQsoLine(c.line, *findStartColumn(c.line), month);
+        EXPECT_EQ(r.band, c.band) << c.line;
+        EXPECT_EQ(r.date, c.date) << c.line;
+        EXPECT_EQ(r.call, c.call) << c.line;
+        EXPECT_EQ(r.sentField, c.sent) << c.line;
+        EXPECT_EQ(r.receivedField, c.received) << c.line;
+        EXPECT_EQ(r.locator, c.locator) << c.line;
+        EXPECT_EQ(r.dupeMarked, c.dupe) << c.line;
+        EXPECT_EQ(r.loggedPoints, c.points) << c.line;
+        EXPECT_EQ(r.hour, "07") << c.line;
+        EXPECT_EQ(r.minute, "05") << c.line;
+    }
+}
+
+TEST(ParseQsoLine, UnknownMonthKeepsThePreviousDigits) {
+    std::string month = "  ";
+    // Before any month is known the date has blanks in its place.
+    EXPECT_EQ(parseQsoLine("2CW  30-JUN-99 23:59", 1, month).date, "30  99");
+    EXPECT_EQ(parseQsoLine("2CW  30-Jun-99 23:59", 1, month).date, "300699");
+    EXPECT_EQ(parseQsoLine("2CW  01-JUL-99 00:01", 1, month).date, "010699");
+    EXPECT_EQ(parseQsoLine("2CW  01-Jul-99 00:01", 1, month).date, "010799");
+    EXPECT_EQ(month, "07");
+    // A line that ends in the day keeps every part of the date in its columns.
+    EXPECT_EQ(parseQsoLine("2CW  1", 1, month).date, "1 07  ");
+}
+
+TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
+    testing::TempDir dir;
+    testing::writeFile("log.dat",
+                       "144MHZ CONTEST\r\n"
+                       "\r\n"
+                       "   Band  Date\r\n"
+                       "  2CW  12-Jun-99 first\r\n"
+                       "; a note, 2SSB after the comma\r\n"
+                       "144MHZ CONTEST page 2\r\n"
+                       "1234 points claimed\n"
+                       "12\r"
+                       "\"6SSB quoted\" and more\r\n"
+                       "432CW last");
+    Channels channels;
+    channels.openForInput("log.dat", 1);
+    const std::string title = channels.readItem(1);
+    std::string line;
+    int s = 0;
+    std::vector<std::pair<std::string, int>> found;
+    while (nextQsoLine(channels, title, line, s)) found.emplace_back(line, s);
+    const std::vector<std::pair<std::string, int>> expected{{"2CW  12-Jun-99 first", 1},
+                                                            {"2SSB after the comma", 1},
+                                                            {"6SSB quoted", 1},
+                                                            {"432CW last", 3}};
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(channels.atEnd(1));
+}
+
+TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
+    testing::TempDir dir;
+    std::string file = "TITLE\r\n";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {  // well past one 64 KiB buffer
+        lines.push_back("2CW  12-Jun-99 14:23 " + std::to_string(i) +
+                        std::string(40 + i % 37, 'x'));
+        file += "  " + lines.back() + (i % 2 ? "\r\n" : "\n");
+    }
+    testing::writeFile("log.dat", file);
+    Channels channels;
+    channels.openForInput("log.dat", 1);
+    const std::string title = channels.readItem(1);
+    std::string line;
+    int s = 0;
+    std::vector<std::string> found;
+    while (nextQsoLine(channels, title, line, s)) found.push_back(line);
+    EXPECT_EQ(found, lines);
+}
+
+}  // namespace
+}  // namespace vhfedi

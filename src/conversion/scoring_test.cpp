@@ -1,0 +1,182 @@
+// Locator coordinates, distances, the points of a QSO, the best DX and the average.
+#include "conversion/scoring.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/runtime_error.h"
+#include "conversion/locator_geometry.h"
+
+namespace vhfedi {
+namespace {
+
+ConversionRun runAt(const std::string& ownLocator, bool checkDistances = true) {
+    ConversionRun run;
+    run.ownLocator = ownLocator;
+    run.ownPoint = locatorToGeoPoint(ownLocator.substr(0, 6));
+    run.checkDistances = checkDistances;
+    return run;
+}
+
+QsoRecord qsoWith(const std::string& locator, const std::string& loggedPoints = "",
+                  bool dupeMarked = false, const std::string& call = "OK1KHL     ") {
+    QsoRecord record;
+    record.call = call;
+    record.locator = locator;
+    record.loggedPoints = loggedPoints;
+    record.dupeMarked = dupeMarked;
+    return record;
+}
+
+TEST(LocatorToGeoPoint, CentreOfTheSubSquare) {
+    struct Case {
+        const char* locator;
+        double longitude, latitude;
+    } cases[] = {
+        {"JO70AA", 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},
+        {"AA00AA", -180.0 + 1.0 / 24, -90.0 + 1.0 / 48},
+        {"RR99XX", 180.0 - 1.0 / 24, 90.0 - 1.0 / 48},
+        {"IO91WM", -2.0 + 22.5 / 12, 51.0 + 12.5 / 24},
+        {"JO70AA12", 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},                // only six characters count
+        {"      ", -840.0 - 32 - 32.5 / 12, -420.0 - 16 - 32.5 / 24},  // blanks: no check
+    };
+    for (const Case& c : cases) {
+        const GeoPoint p = locatorToGeoPoint(c.locator);
+        EXPECT_NEAR(p.longitude, c.longitude, 1e-12) << c.locator;
+        EXPECT_NEAR(p.latitude, c.latitude, 1e-12) << c.locator;
+    }
+}
+
+TEST(ScoreQso, DistancePointsFromJO70AA) {
+    struct Case {
+        const char* locator;
+        int points;
+    } cases[] = {
+        {"JO70AA", 1},     {"JO70AB", 5},   {"JO70BA", 6},    {"JO60AA", 143}, {"JN79XX", 137},
+        {"IO91WM", 1008},  {"KN04AA", 807}, {"FN20AA", 6725},  // the arc tangent form still holds
+                                                               // below a quarter circle
+        {"QF56OD", 16113},  // beyond a quarter of the earth: EME to Australia
+        {"AA00AA", 15573},
+    };
+    for (const Case& c : cases) {
+        ConversionRun run = runAt("JO70AA");
+        const QsoScore score = scoreQso(qsoWith(c.locator), run);
+        EXPECT_EQ(score.points, c.points) << c.locator;
+        EXPECT_TRUE(score.valid) << c.locator;
+        EXPECT_EQ(score.remark, "      ") << c.locator;
+    }
+}
+
+TEST(DistanceKm, EqualAndOppositePoints) {
+    // For JJ11XX the cosine rounds a step above 1: still no distance, never NaN.
+    const GeoPoint jj = locatorToGeoPoint("JJ11XX");
+    EXPECT_EQ(distanceKm(jj, jj), 0.0);
+    const GeoPoint jo = locatorToGeoPoint("JO70AA");
+    EXPECT_LT(distanceKm(jo, jo), 0.001);
+    // Half the circumference, with 111.2 km per degree of arc.
+    const GeoPoint here{14.0, 50.0}, antipode{-166.0, -50.0};
+    EXPECT_NEAR(distanceKm(here, antipode), 180 * 111.2, 0.01);
+    // Exactly a quarter circle: c is zero (or a rounding step off it).
+    EXPECT_NEAR(distanceKm(GeoPoint{0, 0}, GeoPoint{0, 90}), 90 * 111.2, 0.01);
+}
+
+TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
+    struct Case {
+        const char* name;
+        const char* own;
+        bool checkDistances;
+        QsoRecord qso;
+        int points;
+        bool valid;
+        const char* remark;
+    } cases[] = {
+        {"dupe mark wins over a good locator", "JO70AA", true, qsoWith("JO60AA", "143", true), 0,
+         false, "*DUPE*"},
+        {"dupe mark wins over logged points", "JO70AA", false, qsoWith("JO60AA", "143", true), 0,
+         false, "*DUPE*"},
+        {"short locator", "JO70AA", true, qsoWith("JO6", "143"), 0, false, "      "},
+        {"long locator", "JO70AA", true, qsoWith("JO60AAB", "143"), 0, false, "      "},
+        {"logged points", "JO70AA", false, qsoWith("JO60AA", " 123"), 123, true, "      "},
+        {"empty logged points", "JO70AA", false, qsoWith("JO60AA", ""), 0, true, "      "},
+        {"logged halves to even", "JO70AA", false, qsoWith("JO60AA", "12.5"), 12, true, "      "},
+        {"own square counts 1 over logged points", "JO70AA", false, qsoWith("JO70AA", "50"), 1,
+         true, "      "},
+        {"longer own locator never equals", "JO70AA12", true, qsoWith("JO70AA"), 0, true, "      "},
+        {"cosine above 1 in the own square", "JJ11XX12", true, qsoWith("JJ11XX"), 0, true,
+         "      "},
+    };
+    for (const Case& c : cases) {
+        ConversionRun run = runAt(c.own, c.checkDistances);
+        const QsoScore score = scoreQso(c.qso, run);
+        EXPECT_EQ(score.points, c.points) << c.name;
+        EXPECT_EQ(score.valid, c.valid) << c.name;
+        EXPECT_EQ(score.remark, c.remark) << c.name;
+        EXPECT_EQ(run.validCount, c.valid ? 1 : 0) << c.name;
+    }
+}
+
+TEST(ScoreQso, LoggedPointsBeyondSixteenBitsAreAnOverflow) {
+    ConversionRun run = runAt("JO70AA", false);
+    try {
+        scoreQso(qsoWith("JO60AA", "9E99"), run);
+        FAIL() << "no overflow";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code(), kOverflow);
+    }
+}
+
+TEST(ScoreQso, BestDxIsTheFirstWithTheHighestPoints) {
+    ConversionRun run = runAt("JO70AA", false);
+    scoreQso(qsoWith("JO60AA", "100", false, "OK1AAA     "), run);
+    scoreQso(qsoWith("JO60AB", "900", true, "OK1DUP     "), run);  // dupe: never the best DX
+    scoreQso(qsoWith("JO6", "900", false, "OK1SHT     "), run);    // unscored: never either
+    scoreQso(qsoWith("JN79XX", "300", false, "OK1BBB     "), run);
+    scoreQso(qsoWith("JN79AA", "300", false, "OK1CCC     "), run);  // equal: the earlier stays
+    EXPECT_EQ(run.odxPoints, 300);
+    EXPECT_EQ(run.odxCall, "OK1BBB     ");
+    EXPECT_EQ(run.odxLocator, "JN79XX");
+    EXPECT_EQ(run.validCount, 3);
+}
+
+TEST(ScoreQso, NoPointsLeaveTheBestDxEmpty) {
+    ConversionRun run = runAt("JO70AA", false);
+    scoreQso(qsoWith("JO60AA", "0"), run);
+    scoreQso(qsoWith("JO60AA", "-5"), run);
+    EXPECT_EQ(run.odxPoints, 0);
+    EXPECT_EQ(run.odxCall, "");
+    EXPECT_EQ(run.odxLocator, "");
+}
+
+TEST(AveragePoints, RoundsHalvesToEven) {
+    struct Case {
+        std::int64_t total, valid;
+        int average;
+    } cases[] = {
+        {101, 2, 50},
+        {103, 2, 52},
+        {100, 3, 33},
+        {200, 3, 67},
+        {0, 0, 0},
+        {-7, 2, -4},
+        {3'000'000'000LL, 1'000'000, 3000},  // far past what single precision holds exactly
+    };
+    for (const Case& c : cases) {
+        ConversionRun run;
+        run.totalPoints = c.total;
+        run.validCount = c.valid;
+        EXPECT_EQ(averagePoints(run), c.average) << c.total << " / " << c.valid;
+    }
+}
+
+TEST(AddPoints, TotalsStayExact) {
+    ConversionRun run;
+    run.totalPoints = 16'777'216;  // 2^24: single precision would lose the next point
+    addPoints(run, 1);
+    addPoints(run, -3);
+    EXPECT_EQ(run.totalPoints, 16'777'214);
+    EXPECT_EQ(run.pagePoints, -2);
+}
+
+}  // namespace
+}  // namespace vhfedi

@@ -1,0 +1,59 @@
+// The start dialogue of the conversion.
+#include "conversion/start_dialogue.h"
+
+#include "console/console.h"
+#include "console/text.h"
+#include "conversion/conversion_run.h"
+
+namespace vhfedi {
+namespace {
+
+bool within(char c, char first, char last) {
+    return c >= first && c <= last;
+}
+
+void showQuestionScreen(Console& console) {
+    showScreen(console, BannerVersion::Zero);
+    console.locate(10, 5);
+}
+
+bool askQuestion(Console& console, std::string_view question) {
+    showQuestionScreen(console);
+    console.printLine(question);
+    return console.askYes();
+}
+
+}  // namespace
+
+void showScreen(Console& console, BannerVersion version) {
+    console.clearScreen();
+    console.printLine(
+        "           PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI");
+    console.printLine(version == BannerVersion::Zero ? "                           VERZE 2.0"
+                                                     : "                           VERZE 2.O");
+}
+
+bool isValidOwnLocator(std::string_view reply) {
+    if (reply.size() < 6) return false;
+    return within(reply[0], 'A', 'R') && within(reply[1], 'A', 'R') && within(reply[4], 'A', 'X') &&
+           within(reply[5], 'A', 'X') && within(reply[2], '0', '9') && within(reply[3], '0', '9');
+}
+
+void runStartDialogue(Console& console, ConversionRun& run) {
+    showQuestionScreen(console);
+    run.baseName = console.promptedLine("NAZEV SOUBORU");
+    for (;;) {
+        showQuestionScreen(console);
+        const std::string reply = upper(console.promptedLine("VLASTNI LOKATOR"));
+        if (isValidOwnLocator(reply)) {
+            run.ownLocator = reply;
+            break;
+        }
+    }
+    run.checkDistances = askQuestion(console, "KONTROLOVAT VZDALENOSTI? (Ano/Ne)");
+    run.processDupes = askQuestion(console, "ZPRACOVAT DUPE-LOG? (Ano/Ne)");
+    showScreen(console, BannerVersion::Zero);
+    run.ownPoint = locatorToGeoPoint(std::string_view(run.ownLocator).substr(0, 6));
+}
+
+}  // namespace vhfedi

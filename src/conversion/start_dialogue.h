@@ -1,0 +1,27 @@
+// The questions that open every run: the log's base name, the own locator and the two yes/no
+// questions, on screens headed by the program banner.
+#pragma once
+
+#include <string_view>
+
+namespace vhfedi {
+
+class Console;
+struct ConversionRun;
+
+// Which second banner line a screen shows: the start dialogue has "VERZE 2.0", the screens of
+// the page loop have "VERZE 2.O" with a capital letter O.
+enum class BannerVersion { Zero, LetterO };
+
+// clearScreen and the two banner lines.
+void showScreen(Console& console, BannerVersion version);
+
+// The tests on an upper-cased own locator reply: at least 6 characters, 1-2 in A..R, 3-4 in
+// 0..9, 5-6 in A..X.
+bool isValidOwnLocator(std::string_view reply);
+
+// Asks for baseName, ownLocator (again and again until valid), checkDistances and
+// processDupes, then shows the last start screen and computes ownPoint.
+void runStartDialogue(Console& console, ConversionRun& run);
+
+}  // namespace vhfedi

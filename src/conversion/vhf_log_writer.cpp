@@ -1,0 +1,100 @@
+// Pieces of the European VHF log, character by character.
+#include "conversion/vhf_log_writer.h"
+
+#include "console/printer.h"
+#include "conversion/field_text.h"
+
+namespace vhfedi {
+namespace {
+
+constexpr std::string_view kStarRule =
+    "****************************************************************************";
+static_assert(kStarRule.size() == 76);
+constexpr std::string_view kColumnTitles =
+    "DATE    LOC    CALL          SENT          RECEIVED         POINTS   REM";
+static_assert(kColumnTitles.size() == 72);
+constexpr std::string_view kBlankLine =
+    "                                                                       ";
+static_assert(kBlankLine.size() == 71);
+
+}  // namespace
+
+void VhfLogWriter::writeStarRule() {
+    out_.printLine(kStarRule);
+}
+
+void VhfLogWriter::writePageHeader(std::string_view logTitle, std::string_view band) {
+    ++pageNumber_;
+    previousDate_.clear();
+    previousHour_.clear();
+    out_.print("LOG: ").print(logTitle).print("    BAND: ").print(band).print("MHz");
+    out_.tab(66).print("PAGE NR: ").number(static_cast<double>(pageNumber_ + 1)).endLine();
+    writeStarRule();
+    out_.printLine(kColumnTitles);
+}
+
+void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, bool firstOfPage,
+                                std::string_view ownLocator) {
+    // The line is built whole and printed as one item: it is the bulk of the file.
+    const std::size_t maxLength = record.date.size() + 7 + record.hour.size() + 3 +
+                                  record.minute.size() + record.call.size() +
+                                  record.sentField.size() + ownLocator.size() + 9 +
+                                  record.receivedField.size() + record.locator.size() +
+                                  LineBuilder::kMaxDigits + 4 + score.remark.size();
+    {
+        LineBuilder line(line_, maxLength);
+        if (record.date == previousDate_) {
+            line.blanks(7);
+        } else {
+            line.text(record.date).blanks(1);
+        }
+        if (record.hour == previousHour_) {
+            line.blanks(2);
+        } else {
+            line.text(record.hour);
+        }
+        line.text(".").text(record.minute).blanks(2);
+        line.text(record.call).blanks(1);
+        line.text(record.sentField).blanks(1);
+        if (firstOfPage) {
+            line.text(ownLocator).blanks(3);
+        } else {
+            line.blanks(9);
+        }
+        line.text(record.receivedField).blanks(1).text(record.locator);
+        line.digits(score.points, 7);
+        line.blanks(3).text(score.remark);
+    }
+    out_.printLine(line_);
+    out_.printLine(kBlankLine);
+}
+
+void VhfLogWriter::rememberPrevious(const QsoRecord& record) {
+    previousDate_ = record.date;
+    previousHour_ = record.hour;
+}
+
+void VhfLogWriter::writePageFooter(std::int64_t pagePoints, std::int64_t totalPoints) {
+    writeStarRule();
+    out_.tab(44).print("sum of points: ").digits(static_cast<double>(pagePoints), 6);
+    out_.print(" / ").number(static_cast<double>(totalPoints)).endLine();
+}
+
+void VhfLogWriter::writeFormFeed() {
+    out_.print("\f").endLine();
+}
+
+void VhfLogWriter::writeStatistics(std::int64_t qsoCount, std::int64_t validCount,
+                                   std::int64_t totalPoints, std::int16_t average,
+                                   std::string_view odxCall, std::string_view odxLocator,
+                                   std::int64_t odxPoints) {
+    writeStarRule();
+    out_.print("POCET QSO CELKEM: ").number(static_cast<double>(qsoCount)).endLine();
+    out_.print("POCET PLATNYCH QSO: ").number(static_cast<double>(validCount)).endLine();
+    out_.print("CELKEM: ").number(static_cast<double>(totalPoints)).print(" BODU").endLine();
+    out_.print("PRUMER: ").number(average).print(" km/QSO").endLine();
+    out_.print("ODX  ").print(odxCall).print("  ").print(odxLocator).print("  ");
+    out_.number(static_cast<double>(odxPoints)).print(" km").endLine();
+}
+
+}  // namespace vhfedi

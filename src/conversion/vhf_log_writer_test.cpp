@@ -1,0 +1,100 @@
+// Pieces of the European VHF log that the whole-run fixtures do not reach.
+#include "conversion/vhf_log_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "console/printer.h"
+
+namespace vhfedi {
+namespace {
+
+// Collects the printed text, with CR LF line ends as in a file.
+class TextPrinter : public Printer {
+  public:
+    Printer& print(std::string_view text) override {
+        text_.append(text);
+        column_ += static_cast<int>(text.size());
+        return *this;
+    }
+    Printer& endLine() override {
+        text_ += "\r\n";
+        column_ = 1;
+        return *this;
+    }
+    int column() const override { return column_; }
+    const std::string& text() const { return text_; }
+
+  protected:
+    void blanks(int count) override { print(std::string(static_cast<std::size_t>(count), ' ')); }
+
+  private:
+    std::string text_;
+    int column_ = 1;
+};
+
+const std::string kStars(76, '*');
+const std::string kTitles =
+    "DATE    LOC    CALL          SENT          RECEIVED         POINTS   REM";
+
+TEST(VhfLogWriter, PageHeadersCountFromTwoAndWrapAfterALongTitle) {
+    TextPrinter out;
+    VhfLogWriter writer(out);
+    const std::string title42(42, 'T');
+    writer.writePageHeader(title42, "  144");
+    writer.writePageHeader(title42 + "X", "432  ");
+    const std::string first = "LOG: " + title42 + "    BAND:   144MHz" + "PAGE NR:  2 ";
+    const std::string second =
+        "LOG: " + title42 + "X    BAND: 432  MHz\r\n" + std::string(65, ' ') + "PAGE NR:  3 ";
+    EXPECT_EQ(out.text(), first + "\r\n" + kStars + "\r\n" + kTitles + "\r\n" + second + "\r\n" +
+                              kStars + "\r\n" + kTitles + "\r\n");
+}
+
+TEST(VhfLogWriter, LongerOwnLocatorPushesTheFirstLineRight) {
+    TextPrinter out;
+    VhfLogWriter writer(out);
+    QsoRecord r;
+    r.date = "120699";
+    r.hour = "14";
+    r.minute = "23";
+    r.call = "OK1KHL     ";
+    r.sentField = "599 001";
+    r.receivedField = "599 002";
+    r.locator = "JO6";
+    QsoScore score;
+    score.remark = "      ";
+    writer.writePageHeader("T", "  144");
+    writer.writeQsoLine(r, score, true, "JO70AA12");
+    const std::string text = out.text();
+    const std::string line = text.substr(text.find("120699"));
+    EXPECT_EQ(line, "120699 14.23  OK1KHL      599 001 JO70AA12   599 002 JO6      0         \r\n" +
+                        std::string(71, ' ') + "\r\n");
+}
+
+TEST(VhfLogWriter, FooterAndStatistics) {
+    TextPrinter out;
+    VhfLogWriter writer(out);
+    writer.writePageFooter(143, 16'777'217);
+    writer.writeFormFeed();
+    writer.writeStatistics(10'000'001, 0, 16'777'217, 0, "", "", 0);
+    EXPECT_EQ(out.text(), kStars + "\r\n" + std::string(43, ' ') +
+                              "sum of points:    143 /  16777217 \r\n"
+                              "\f\r\n" +
+                              kStars +
+                              "\r\n"
+                              "POCET QSO CELKEM:  10000001 \r\n"
+                              "POCET PLATNYCH QSO:  0 \r\n"
+                              "CELKEM:  16777217  BODU\r\n"
+                              "PRUMER:  0  km/QSO\r\n"
+                              "ODX       0  km\r\n");
+}
+
+TEST(VhfLogWriter, PageSumWiderThanItsFieldPrintsWhole) {
+    TextPrinter out;
+    VhfLogWriter writer(out);
+    writer.writePageFooter(1'234'567, 1'234'567);
+    EXPECT_EQ(out.text(),
+              kStars + "\r\n" + std::string(43, ' ') + "sum of points: 1234567 /  1234567 \r\n");
+}
+
+}  // namespace
+}  // namespace vhfedi
