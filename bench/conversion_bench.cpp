@@ -30,7 +30,7 @@ using namespace vhfedi;
 
 // A folder for the generated logs and the files the runs write, removed at the end.
 class Workspace {
-  public:
+public:
     Workspace() {
         std::string pattern = (fs::temp_directory_path() / "vhfedi-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -43,7 +43,7 @@ class Workspace {
     }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 

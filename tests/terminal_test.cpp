@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kPrompt = "    NAZEV SOUBORU?";
 
 class TerminalTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
         session_.emplace(folder_.path());

@@ -18,15 +18,21 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 int errorForErrno(int error) {
     switch (error) {
         case ENOSPC:
-        case EDQUOT: return kDiskFull;
-        case ENOENT: return kPathNotFound;
+        case EDQUOT:
+            return kDiskFull;
+        case ENOENT:
+            return kPathNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return kPermissionDenied;
+        case EROFS:
+            return kPermissionDenied;
         case ENAMETOOLONG:
-        case EINVAL: return kBadFileNameText;
-        case EISDIR: return kPathFileAccessError;
-        default: return kDeviceIoError;
+        case EINVAL:
+            return kBadFileNameText;
+        case EISDIR:
+            return kPathFileAccessError;
+        default:
+            return kDeviceIoError;
     }
 }
 
@@ -44,7 +50,9 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     return *this;
 }
 
-FileDescriptor::~FileDescriptor() { close(); }
+FileDescriptor::~FileDescriptor() {
+    close();
+}
 
 int FileDescriptor::close() {
     if (fd_ < 0) return 0;
@@ -288,9 +296,17 @@ OutputFile& Channels::output(int channel) {
     return *s.output;
 }
 
-bool Channels::atEnd(int channel) { return input(channel).atEnd(); }
-std::string Channels::readLine(int channel) { return input(channel).readLine(); }
-std::string Channels::readItem(int channel) { return input(channel).readItem(); }
-void Channels::readItem(int channel, std::string& item) { input(channel).readItem(item); }
+bool Channels::atEnd(int channel) {
+    return input(channel).atEnd();
+}
+std::string Channels::readLine(int channel) {
+    return input(channel).readLine();
+}
+std::string Channels::readItem(int channel) {
+    return input(channel).readItem();
+}
+void Channels::readItem(int channel, std::string& item) {
+    input(channel).readItem(item);
+}
 
 }  // namespace vhfedi

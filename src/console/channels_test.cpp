@@ -62,8 +62,14 @@ TEST(ReadItem, TableOfCases) {
         {"lone CR", "a\rb\r", {"a", "b"}},
         {"no final line end", "a\r\nb", {"a", "b"}},
         {"trailing comma", "a,\r\n", {"a", ""}},
-        {"ctrl-z ends the file", "a\r\n\x1a" "b\r\n", {"a"}},
-        {"ctrl-z inside a line", "ab\x1a" "cd\r\n", {"ab"}},
+        {"ctrl-z ends the file",
+         "a\r\n\x1a"
+         "b\r\n",
+         {"a"}},
+        {"ctrl-z inside a line",
+         "ab\x1a"
+         "cd\r\n",
+         {"ab"}},
         {"only ctrl-z", "\x1a", {}},
         {"empty file", "", {}},
         {"8-bit bytes kept", "\xe8\xe1\r\n", {"\xe8\xe1"}},

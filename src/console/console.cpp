@@ -16,7 +16,9 @@ Key Console::nextKey() {
     }
 }
 
-bool Console::askYes() { return upper(nextKey()).starts_with('A'); }
+bool Console::askYes() {
+    return upper(nextKey()).starts_with('A');
+}
 
 std::string Console::typeLine() {
     std::string line;

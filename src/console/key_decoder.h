@@ -46,7 +46,7 @@ inline Key scanKey(unsigned char code) {
 // sequence is dropped whole. Escape followed by a byte that starts no sequence (Alt+x in most
 // terminals) gives the Escape key and then that byte, so no typed key is lost.
 class KeyDecoder {
-  public:
+public:
     // The terminal's erase character (VERASE) decides Backspace: when it is 8, byte 8 is
     // Backspace and 127 is Ctrl+Backspace; otherwise 127 is Backspace and 8 is Ctrl+Backspace.
     explicit KeyDecoder(unsigned char eraseCharacter = 127);
@@ -62,7 +62,7 @@ class KeyDecoder {
     // The oldest decoded key, or an empty key when none is ready.
     Key takeKey();
 
-  private:
+private:
     void feedByte(unsigned char byte);
     void feedSequence(unsigned char byte);
     void finishSequence(unsigned char finalByte);

@@ -63,7 +63,9 @@ PipedConsole::PipedConsole(int inputFd, int outputFd) : inputFd_(inputFd), trans
     screen().setObserver(&transcript_);
 }
 
-PipedConsole::~PipedConsole() { screen().setObserver(nullptr); }
+PipedConsole::~PipedConsole() {
+    screen().setObserver(nullptr);
+}
 
 int PipedConsole::nextByte() {
     if (position_ < filled_) return static_cast<unsigned char>(buffer_[position_++]);
@@ -73,7 +75,8 @@ int PipedConsole::nextByte() {
         const ssize_t count = ::read(inputFd_, buffer_, sizeof buffer_);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
-            throw RunEnded(RunOutcome::InputEnded, "vhfedi: standard input ended while a key was awaited");
+            throw RunEnded(RunOutcome::InputEnded,
+                           "vhfedi: standard input ended while a key was awaited");
         }
         position_ = 0;
         filled_ = static_cast<std::size_t>(count);

@@ -5,9 +5,13 @@
 
 namespace vhfedi {
 
-Printer& Printer::number(double value) { return print(numberItem(value)); }
+Printer& Printer::number(double value) {
+    return print(numberItem(value));
+}
 
-Printer& Printer::digits(double value, int width) { return print(digitField(value, width)); }
+Printer& Printer::digits(double value, int width) {
+    return print(digitField(value, width));
+}
 
 Printer& Printer::tab(int n) {
     if (n < 1) n = 1;

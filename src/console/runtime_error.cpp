@@ -5,20 +5,34 @@ namespace vhfedi {
 
 std::string errorMessage(int code) {
     switch (code) {
-        case kIllegalFunctionCall: return "Illegal function call";
-        case kOverflow: return "Overflow";
-        case kBadFileName: return "Bad file name or number";
-        case kFileNotFound: return "File not found";
-        case kBadFileMode: return "Bad file mode";
-        case kFileAlreadyOpen: return "File already open";
-        case kDeviceIoError: return "Device I/O error";
-        case kDiskFull: return "Disk full";
-        case kInputPastEnd: return "Input past end of file";
-        case kBadFileNameText: return "Bad file name";
-        case kPermissionDenied: return "Permission denied";
-        case kPathFileAccessError: return "Path/File access error";
-        case kPathNotFound: return "Path not found";
-        default: return "Unprintable error";
+        case kIllegalFunctionCall:
+            return "Illegal function call";
+        case kOverflow:
+            return "Overflow";
+        case kBadFileName:
+            return "Bad file name or number";
+        case kFileNotFound:
+            return "File not found";
+        case kBadFileMode:
+            return "Bad file mode";
+        case kFileAlreadyOpen:
+            return "File already open";
+        case kDeviceIoError:
+            return "Device I/O error";
+        case kDiskFull:
+            return "Disk full";
+        case kInputPastEnd:
+            return "Input past end of file";
+        case kBadFileNameText:
+            return "Bad file name";
+        case kPermissionDenied:
+            return "Permission denied";
+        case kPathFileAccessError:
+            return "Path/File access error";
+        case kPathNotFound:
+            return "Path not found";
+        default:
+            return "Unprintable error";
     }
 }
 

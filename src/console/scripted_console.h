@@ -21,9 +21,7 @@ public:
     void waitForKey() override;
     Key readKey() override;
     void beep() override { ++beeps_; }
-    void showCursor(int firstLine, int lastLine) override {
-        cursorShape_ = {firstLine, lastLine};
-    }
+    void showCursor(int firstLine, int lastLine) override { cursorShape_ = {firstLine, lastLine}; }
 
     int beeps() const { return beeps_; }
     std::pair<int, int> cursorShape() const { return cursorShape_; }

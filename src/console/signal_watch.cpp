@@ -47,8 +47,12 @@ SignalWatch::~SignalWatch() {
     }
 }
 
-int SignalWatch::wakeFd() { return gWakePipe[0]; }
+int SignalWatch::wakeFd() {
+    return gWakePipe[0];
+}
 
-int SignalWatch::pending() { return gPendingSignal; }
+int SignalWatch::pending() {
+    return gPendingSignal;
+}
 
 }  // namespace vhfedi

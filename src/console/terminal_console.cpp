@@ -50,7 +50,7 @@ std::string windowTooSmall(int columns, int rows) {
 
 // The ncurses screen for the life of the console; endwin restores the terminal's own settings.
 class CursesSession {
-  public:
+public:
     CursesSession() : screen_(openScreen()) {
         if (screen_ == nullptr) {
             const char* type = std::getenv("TERM");
@@ -66,7 +66,7 @@ class CursesSession {
     CursesSession(const CursesSession&) = delete;
     CursesSession& operator=(const CursesSession&) = delete;
 
-  private:
+private:
     static SCREEN* openScreen() {
         // The window's own size decides, not LINES and COLUMNS left in the environment.
         ::use_tioctl(TRUE);

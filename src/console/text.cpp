@@ -93,13 +93,17 @@ std::string trimRight(std::string_view text) {
     return std::string(text.substr(0, last + 1));
 }
 
-std::string trim(std::string_view text) { return trimLeft(trimRight(text)); }
+std::string trim(std::string_view text) {
+    return trimLeft(trimRight(text));
+}
 
 double value(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     const std::size_t begin = i;
-    auto isDigit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    auto isDigit = [&](std::size_t k) {
+        return k < text.size() && text[k] >= '0' && text[k] <= '9';
+    };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
     while (isDigit(i)) ++i, ++digits;
@@ -129,7 +133,9 @@ double value(std::string_view text) {
     return result;
 }
 
-std::string space(std::size_t count) { return std::string(count, ' '); }
+std::string space(std::size_t count) {
+    return std::string(count, ' ');
+}
 
 std::string repeat(std::size_t count, int characterCode) {
     return std::string(count, static_cast<char>(characterCode));

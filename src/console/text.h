@@ -20,7 +20,8 @@ std::string numberItem(double value);
 // The number item without its blanks: "17", "-3".
 std::string numberText(double value);
 
-// The value rounded to a whole number, right-aligned in `width` columns; a wider value prints whole.
+// The value rounded to a whole number, right-aligned in `width` columns; a wider value prints
+// whole.
 std::string digitField(double value, int width);
 
 // `value` cut or blank-padded on the right to exactly `width` characters.
@@ -30,7 +31,9 @@ std::string fixedWidth(std::string_view value, std::size_t width);
 std::string mid(std::string_view text, std::size_t start, std::size_t count = std::string::npos);
 std::string left(std::string_view text, std::size_t count);
 std::string right(std::string_view text, std::size_t count);
-inline std::size_t length(std::string_view text) { return text.size(); }
+inline std::size_t length(std::string_view text) {
+    return text.size();
+}
 
 // The code of the first character; error 5 for an empty string.
 int code(std::string_view text);

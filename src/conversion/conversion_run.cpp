@@ -15,7 +15,7 @@ namespace {
 
 // Everything the page loop works with; the strings are reused from QSO to QSO.
 class PageLoop {
-  public:
+public:
     PageLoop(Console& console, Channels& channels, ConversionRun& run, DupeSheet& dupes)
         : console_(console),
           channels_(channels),
@@ -55,7 +55,7 @@ class PageLoop {
         channels_.close(kLogChannel);
     }
 
-  private:
+private:
     void convertQso() {
         const bool firstOfPage = run_.pageSlot == 1;
         parseQsoLine(line_, run_.startColumn, run_.monthDigits, record_);

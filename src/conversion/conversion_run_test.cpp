@@ -103,7 +103,7 @@ TEST(ConversionRun, KeepsTotalsAndTheLastScreen) {
 
 // Records what is printed where, as runs of characters printed one after the other.
 class PrintedRuns : public ScreenObserver {
-  public:
+public:
     struct Run {
         int row, column;
         std::string text;

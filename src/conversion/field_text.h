@@ -11,7 +11,7 @@ namespace vhfedi {
 
 // Writes one line into `line`, which must be given room for at most `maxLength` characters.
 class LineBuilder {
-  public:
+public:
     // Wider than any whole number a digit field can be asked to show.
     static constexpr std::size_t kMaxDigits = 20;
 
@@ -61,7 +61,7 @@ class LineBuilder {
         return text(std::string_view(first, size));
     }
 
-  private:
+private:
     std::string& line_;
     char* next_;
 };

@@ -53,9 +53,15 @@ TEST(ScoreQso, DistancePointsFromJO70AA) {
         const char* locator;
         int points;
     } cases[] = {
-        {"JO70AA", 1},     {"JO70AB", 5},   {"JO70BA", 6},    {"JO60AA", 143}, {"JN79XX", 137},
-        {"IO91WM", 1008},  {"KN04AA", 807}, {"FN20AA", 6725},  // the arc tangent form still holds
-                                                               // below a quarter circle
+        {"JO70AA", 1},
+        {"JO70AB", 5},
+        {"JO70BA", 6},
+        {"JO60AA", 143},
+        {"JN79XX", 137},
+        {"IO91WM", 1008},
+        {"KN04AA", 807},
+        {"FN20AA", 6725},   // the arc tangent form still holds
+                            // below a quarter circle
         {"QF56OD", 16113},  // beyond a quarter of the earth: EME to Australia
         {"AA00AA", 15573},
     };

@@ -14,7 +14,7 @@ namespace vhfedi {
 class Printer;
 
 class VhfLogWriter {
-  public:
+public:
     explicit VhfLogWriter(Printer& out) : out_(out) {}
 
     // Starts a page: the next page number (the first page is numbered 2), and the first QSO
@@ -31,7 +31,7 @@ class VhfLogWriter {
                          std::int16_t average, std::string_view odxCall,
                          std::string_view odxLocator, std::int64_t odxPoints);
 
-  private:
+private:
     Printer& out_;
     std::int64_t pageNumber_ = 0;
     std::string previousDate_;

@@ -10,7 +10,7 @@ namespace {
 
 // Collects the printed text, with CR LF line ends as in a file.
 class TextPrinter : public Printer {
-  public:
+public:
     Printer& print(std::string_view text) override {
         text_.append(text);
         column_ += static_cast<int>(text.size());
@@ -24,10 +24,10 @@ class TextPrinter : public Printer {
     int column() const override { return column_; }
     const std::string& text() const { return text_; }
 
-  protected:
+protected:
     void blanks(int count) override { print(std::string(static_cast<std::size_t>(count), ' ')); }
 
-  private:
+private:
     std::string text_;
     int column_ = 1;
 };

@@ -13,7 +13,7 @@ namespace vhfedi {
 class Channels;
 
 class DupeSheet {
-  public:
+public:
     static constexpr int kRowsPerPage = 50;
     static constexpr int kColumnsPerPage = 4;
     static constexpr int kEntriesPerPage = kRowsPerPage * kColumnsPerPage;
@@ -30,7 +30,7 @@ class DupeSheet {
     // Writes the sheet to fileName on channel 4 and closes the channel.
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
-  private:
+private:
     struct Entry {
         std::array<char, 14> text;  // call (11) and serial (3)
         std::uint32_t sequence;     // order of entry, to put the newest QSO of a call first

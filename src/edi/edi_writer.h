@@ -13,7 +13,7 @@
 namespace vhfedi {
 
 class EdiWriter {
-  public:
+public:
     EdiWriter(Console& console, Channels& channels, RecoveryStage& recoveryStage)
         : console_(console), channels_(channels), recoveryStage_(recoveryStage) {}
 
@@ -27,7 +27,7 @@ class EdiWriter {
     // found missing: nothing is written before it is open.
     void writeQsoRecords(const std::string& baseName, const std::string& qsoCount);
 
-  private:
+private:
     void writeHeaderLines();
     void copyRemarks();
 

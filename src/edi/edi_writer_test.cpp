@@ -28,7 +28,7 @@ using testing::writeFile;
 // Keys from a script; before each key is read the next queued action runs, as if the operator did
 // something while the tool waited.
 class OperatorConsole : public ScriptedConsole {
-  public:
+public:
     using ScriptedConsole::ScriptedConsole;
     std::deque<std::function<void()>> beforeKeys;
 
@@ -249,7 +249,7 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
 
 // Lets files of this process grow to `bytes` only: a write beyond fails as on a full disk.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         const rlimit limit{bytes, previous_.rlim_max};
@@ -262,7 +262,7 @@ class FileSizeLimit {
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-  private:
+private:
     rlimit previous_{};
     void (*previousHandler_)(int);
 };

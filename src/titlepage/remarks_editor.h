@@ -11,7 +11,7 @@
 namespace vhfedi {
 
 class RemarksEditor {
-  public:
+public:
     RemarksEditor(Console& console, Channels& channels, RecoveryStage& recoveryStage);
 
     // Closes the backup channel, writes the marker line to the working file and takes remark
@@ -22,7 +22,7 @@ class RemarksEditor {
     // key is processed drops the rest of that key silently; the loop goes on with the next key.
     void keyLoop();
 
-  private:
+private:
     enum class Answer { Write, KeepEditing };
 
     // Returns true on the Enter that ends the remarks.

@@ -13,7 +13,7 @@
 namespace vhfedi {
 
 class TitlePageDialogue {
-  public:
+public:
     TitlePageDialogue(Console& console, Channels& channels, RecoveryStage& recoveryStage);
 
     // The whole stage: closes every channel, copies the old working file to the backup, asks
@@ -30,7 +30,7 @@ class TitlePageDialogue {
     // one.
     const std::string& value(int field) const;
 
-  private:
+private:
     enum class OldValue { Taken, BackupEnded, Remarks };
 
     void openNewWorkingFile();

@@ -60,7 +60,7 @@ inline long processCpuMs(pid_t pid) {
 }
 
 class TmuxSession {
-  public:
+public:
     // True when a tmux program is on the PATH.
     static bool available() {
         const char* path = std::getenv("PATH");
@@ -209,7 +209,7 @@ class TmuxSession {
         run({"tmux", "-S", socket().string(), "kill-server"});
     }
 
-  private:
+private:
     static constexpr const char* kSession = "vhfedi";
 
     std::filesystem::path socket() const { return control_ / "socket"; }
