@@ -17,31 +17,51 @@
 #include "console/terminal_console.h"
 #include "conversion/conversion_run.h"
 #include "dupes/dupe_sheet.h"
+#include "edi/edi_writer.h"
+#include "edi/recovery.h"
 #include "titlepage/recovery_stage.h"
+#include "titlepage/title_page_dialogue.h"
 
 namespace vhfedi {
+
+void runStages(Console& console, Channels& channels);
+
 namespace {
 
-enum class Step {
-    Conversion,  // start dialogue, <name>.log, <name>.asc and the dupe sheet <name>.abc
-    Done,
-};
+inline constexpr int kCallsignField = 4;   // names the EDI file
+inline constexpr int kQsoCountField = 30;  // declared in the QSO records section
 
 // The state of one run, handed from step to step. The channels outlive the console, so that
 // they are closed (and a failed close reported) after the terminal is restored.
 struct Run {
-    Run(Console& c, Channels& ch) : console(c), channels(ch) {}
+    Run(Console& c, Channels& ch)
+        : console(c), channels(ch), titlePage(c, ch, recoveryStage), edi(c, ch, recoveryStage) {}
     Console& console;
     Channels& channels;
     ConversionRun conversion;
     DupeSheet dupes;
     RecoveryStage recoveryStage = RecoveryStage::None;
+    TitlePageDialogue titlePage;
+    EdiWriter edi;
 };
 
+// Runs one step and names the one that follows it.
 Step runStep(Run& run, Step step) {
     switch (step) {
         case Step::Conversion:
             runConversion(run.console, run.channels, run.conversion, run.dupes);
+            return Step::TitlePage;
+        case Step::TitlePage:
+            run.titlePage.startTitlePage();
+            return Step::EdiHeader;
+        case Step::NewTitlePage:
+            run.titlePage.newTitlePage();
+            return Step::EdiHeader;
+        case Step::EdiHeader:
+            run.edi.writeHeader(run.titlePage.value(kCallsignField));
+            return Step::EdiRecords;
+        case Step::EdiRecords:
+            run.edi.writeQsoRecords(run.conversion.baseName, run.titlePage.value(kQsoCountField));
             return Step::Done;
         case Step::Done:
             break;
@@ -62,17 +82,36 @@ Step runStep(Run& run, Step step) {
     throw RunEnded(RunOutcome::ErrorEnd);
 }
 
+// Errors before the title page end the run with the fatal report; from the title page on the
+// central handler restarts a step or ends the run. The failed step is never resumed.
 void runSteps(Run& run) {
     Step step = Step::Conversion;
     while (step != Step::Done) {
         try {
             step = runStep(run, step);
         } catch (const RuntimeError& error) {
-            // Until the title page stage nothing recovers from an error.
-            fatalReport(run.console, error);
+            if (run.recoveryStage == RecoveryStage::None) fatalReport(run.console, error);
+            Recovery recovery{Step::Done, true};
+            try {
+                recovery = recover(run.console, run.recoveryStage, error);
+            } catch (const RuntimeError& handlerError) {
+                fatalReport(run.console, handlerError);
+            }
+            if (recovery.errorEnd) throw RunEnded(RunOutcome::ErrorEnd);
+            step = recovery.next;
         }
     }
 }
+
+}  // namespace
+
+// The whole run on a console; the caller closes the channels afterwards.
+void runStages(Console& console, Channels& channels) {
+    Run run(console, channels);
+    runSteps(run);
+}
+
+namespace {
 
 std::unique_ptr<Console> makeConsole() {
     if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
@@ -91,8 +130,7 @@ struct Ending {
 Ending runWithConsole(Channels& channels) {
     try {
         std::unique_ptr<Console> console = makeConsole();
-        Run run(*console, channels);
-        runSteps(run);
+        runStages(*console, channels);
         return {};
     } catch (const RunEnded& ended) {
         return {static_cast<int>(ended.outcome()), ended.reason()};
@@ -118,6 +156,7 @@ void closeChannels(Channels& channels, Ending& ending) {
 }  // namespace
 }  // namespace vhfedi
 
+#ifndef VHFEDI_NO_MAIN
 int main() {
     using namespace vhfedi;
     std::signal(SIGPIPE, SIG_IGN);
@@ -128,3 +167,4 @@ int main() {
     if (!ending.message.empty()) std::fprintf(stderr, "%s\n", ending.message.c_str());
     return ending.status;
 }
+#endif

@@ -55,12 +55,23 @@ TEST(SampleRun, WritesTheExpectedFiles) {
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(filesIn(dir.path()),
-              (std::set<std::string>{"sample.dat", "sample.log", "sample.asc", "sample.abc"}));
+              (std::set<std::string>{"sample.dat", "sample.log", "sample.asc", "sample.abc",
+                                     "reg1test.dat", "OK1ABC.LOG"}));
     const fs::path expected = kSource / "tests" / "data" / "sample";
     EXPECT_EQ(readFile("sample.log"), readFile(expected / "expected.log"));
     EXPECT_EQ(readFile("sample.asc"), readFile(expected / "expected.asc"));
     EXPECT_EQ(readFile("sample.abc"), readFile(expected / "expected.abc"));
+    EXPECT_EQ(readFile("reg1test.dat"), readFile(expected / "expected.reg1test.dat"));
+    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(expected / "expected.edi"));
     EXPECT_NE(result.screen.find("konvertuje se qso"), std::string::npos);
+    EXPECT_NE(result.screen.find("soubor neni k dispozici, nebo byl zadan nespravny nazev.\n"
+                                 "[REG1TEST;1]\nNAZEV ZAVODU? "),
+              std::string::npos);
+    EXPECT_NE(result.screen.find("KOMENTAR USPESNE VYTVOREN\n"
+                                 "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN\n"
+                                 "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI\n"),
+              std::string::npos)
+        << result.screen;
 }
 
 TEST(SampleRun, MissingLogGivesTheFatalReport) {
@@ -90,11 +101,15 @@ TEST(SampleRun, FileThatCannotBeClosedFailsTheRun) {
     TempDir outside;
     TempDir dir;
     fs::copy_file(kSource / "examples" / "sample.dat", dir.path() / "sample.dat");
-    // The exchange file stays open after the conversion, so its last write comes at the end.
+    // The exchange file stays open after the conversion; its buffered lines fail when the title
+    // page stage closes it, before the title page handles errors.
     fs::create_symlink("/dev/full", dir.path() / "sample.asc");
     const Result result = runBinary(readFile(kSource / "examples" / "sample.keys"), outside);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.errors.find("Disk full"), std::string::npos) << result.errors;
+    EXPECT_NE(result.screen.find("\nDisk full\nHit any key to return to system\n"),
+              std::string::npos)
+        << result.screen;
+    EXPECT_FALSE(fs::exists("reg1test.dat"));
     EXPECT_EQ(readFile("sample.log"), readFile(kSource / "tests/data/sample/expected.log"));
 }
 
