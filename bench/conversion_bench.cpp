@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -145,7 +146,8 @@ void BM_BinaryRun(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const bool dupes = state.range(1) != 0;
     const std::string base = logFile(lines);
-    const std::string keys = base + "\rJO70AA\rA" + (dupes ? "A" : "N");
+    // After the conversion the run is ended at the first title page confirmation (Escape).
+    const std::string keys = base + "\rJO70AA\rA" + (dupes ? "A" : "N") + "x\r\x1b";
     std::ofstream("keys", std::ios::binary) << keys;
     long peakKb = 0;
     for (auto _ : state) {
@@ -171,12 +173,15 @@ void BM_BinaryRun(benchmark::State& state) {
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        constexpr int kEndedAtTheTitlePage = 4;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != kEndedAtTheTitlePage) {
             state.SkipWithError("vhfedi failed (is /usr/bin/time there?)");
             break;
         }
+        // time(1) puts "Command exited with non-zero status 4" before the figure.
         long kb = 0;
-        std::ifstream("peak.txt") >> kb;
+        std::ifstream peak("peak.txt");
+        for (std::string word; peak >> word;) kb = std::atol(word.c_str());
         peakKb = std::max(peakKb, kb);
     }
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
