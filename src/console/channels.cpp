@@ -73,8 +73,10 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
                                                                : errorForErrno(errno));
     }
     FileDescriptor owner(fd);
+    // Only a plain file is read: a folder is no text, and a device such as /dev/full or /dev/zero
+    // never ends, so one line of it would fill the memory.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) throw RuntimeError(kPathFileAccessError);
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) throw RuntimeError(kPathFileAccessError);
     return std::unique_ptr<InputFile>(new InputFile(std::move(owner)));
 }
 

@@ -113,6 +113,21 @@ TEST(Channels, ReadingPastTheEndAndMissingFiles) {
     EXPECT_NE(errorOf([&] { channels.openForOutput("folder.dat", 2); }), 0);
 }
 
+TEST(Channels, OnlyPlainFilesAreRead) {
+    TempDir dir;
+    std::filesystem::create_directory("folder.dat");
+    std::filesystem::create_symlink("/dev/full", "full.dat");  // reads as endless zero bytes
+    writeFile("plain.dat", "x\r\n");
+    std::filesystem::create_symlink("plain.dat", "link.dat");
+    Channels channels;
+    for (const char* name : {"folder.dat", "full.dat"}) {
+        EXPECT_EQ(errorOf([&] { channels.openForInput(name, 1); }), kPathFileAccessError) << name;
+        EXPECT_FALSE(channels.isOpen(1));
+    }
+    channels.openForInput("link.dat", 1);
+    EXPECT_EQ(channels.readItem(1), "x");
+}
+
 TEST(Channels, WritesItemsWithCrLfAndTab) {
     TempDir dir;
     Channels channels;
