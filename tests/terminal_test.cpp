@@ -92,6 +92,26 @@ TEST_F(TerminalTest, BannerPromptEchoAndEscape) {
     expectTerminalRestored();
 }
 
+// What the program printed after its last key wait was never drawn: the terminal's own screen
+// gets the last screen once it is back, control and 8-bit bytes as plain question marks.
+TEST_F(TerminalTest, LastScreenStaysOnTheTerminalsOwnScreen) {
+    ASSERT_TRUE(startAtPrompt()) << screenText();
+    session().sendLiteral("abc");
+    session().sendKeys({"Enter", "Escape"});
+    EXPECT_EQ(session().waitForExit(), 0);
+    expectTerminalRestored();
+    std::vector<std::string> expected = {"VHFEDI TERMINAL PROBE", "ZNAKY A B??????Z"};
+    expected.resize(9);
+    expected.insert(expected.end(), {std::string(kPrompt) + " abc", "KLAVESA 27"});
+    EXPECT_TRUE(waitUntil([&] {
+        auto rows = session().rows();
+        rows.resize(expected.size());
+        return rows == expected;
+    })) << screenText();
+    EXPECT_EQ(session().row(2, true), "ZNAKY A B??????Z");
+    EXPECT_FALSE(session().bellRang());
+}
+
 TEST_F(TerminalTest, KeysGiveTheirCodes) {
     const std::vector<std::pair<std::string, std::string>> table = {
         {"Up", "0 72"},   {"Down", "0 80"},  {"Left", "0 75"},  {"Right", "0 77"}, {"Home", "0 71"},

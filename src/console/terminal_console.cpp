@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "console/key_decoder.h"
 #include "console/runtime_error.h"
@@ -34,6 +35,26 @@ chtype glyphOf(unsigned char byte) {
     if (byte == 0) return ' ';
     if (byte < 32 || byte >= 127) return '?' | A_REVERSE;
     return byte;
+}
+
+// The screen as plain text, up to its last row that holds anything, each byte as it is drawn.
+std::string plainText(const Screen& model) {
+    std::string all;
+    std::string emptyRows;  // written only when a row with text follows them
+    for (int r = 1; r <= Screen::kRows; ++r) {
+        std::string line;
+        for (int c = 1; c <= Screen::kColumns; ++c) {
+            line += static_cast<char>(glyphOf(model.cell(r, c)) & A_CHARTEXT);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (line.empty()) {
+            emptyRows += '\n';
+            continue;
+        }
+        all += emptyRows + line + '\n';
+        emptyRows.clear();
+    }
+    return all;
 }
 
 unsigned char eraseCharacter() {
@@ -195,7 +216,15 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>(screen())) {
     state_->render();
 }
 
-TerminalConsole::~TerminalConsole() = default;
+// The alternate screen goes with ncurses, and with it the last messages of the run (the closing
+// message, the general error), which no key wait has drawn: the last screen is written again on
+// the terminal's own screen once that is back, where it stays in view.
+TerminalConsole::~TerminalConsole() {
+    const std::string last = plainText(screen());
+    state_.reset();
+    std::fwrite(last.data(), 1, last.size(), stdout);
+    std::fflush(stdout);
+}
 
 void TerminalConsole::waitForKey() {
     while (!state_->decoder.hasKey()) {

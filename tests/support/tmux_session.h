@@ -133,6 +133,38 @@ public:
         for (std::string line; std::getline(text, line);) lines.push_back(line);
         return lines;
     }
+    // The rows and the cursor taken together by one tmux command, so that they belong to the
+    // same moment.
+    struct Snapshot {
+        std::vector<std::string> rows;  // trailing blanks removed
+        int cursorRow = 0;              // from 1
+        int cursorColumn = 0;           // from 1
+        // Row n (from 1), empty beyond the captured rows.
+        std::string row(int n) const {
+            return n >= 1 && n <= static_cast<int>(rows.size()) ? rows[n - 1] : std::string();
+        }
+        std::string text() const {
+            std::string all;
+            for (const auto& line : rows) all += line + '\n';
+            return all + "cursor at row " + std::to_string(cursorRow) + ", column " +
+                   std::to_string(cursorColumn) + '\n';
+        }
+    };
+    Snapshot snapshot() const {
+        std::istringstream text(
+            tmux({"display-message", "-p", "-t", kSession, "#{cursor_y} #{cursor_x}", ";",
+                  "capture-pane", "-p", "-t", kSession}));
+        Snapshot shot;
+        std::string line;
+        std::getline(text, line);
+        std::istringstream at(line);
+        at >> shot.cursorRow >> shot.cursorColumn;
+        ++shot.cursorRow;
+        ++shot.cursorColumn;
+        while (std::getline(text, line)) shot.rows.push_back(line);
+        return shot;
+    }
+
     // The pane as capture-pane prints it: one line per row.
     std::string capture(bool withAttributes = false) const {
         std::vector<std::string> args = {"capture-pane", "-p", "-t", kSession};
