@@ -33,6 +33,7 @@ namespace vhfedi {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::filesIn;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
@@ -256,14 +257,6 @@ std::size_t timesShown(const std::string& screen, const std::string& text) {
         ++count;
     }
     return count;
-}
-
-std::set<std::string> filesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 // ---- Write faults: one output file at a time is a link to /dev/full.

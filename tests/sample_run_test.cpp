@@ -13,6 +13,7 @@ namespace vhfedi {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::filesIn;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
@@ -36,14 +37,6 @@ Result runBinary(const std::string& keys, const TempDir& outside) {
     Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(outside.path() / "out"),
                   readFile(outside.path() / "err")};
     return result;
-}
-
-std::set<std::string> filesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 TEST(SampleRun, WritesTheExpectedFiles) {

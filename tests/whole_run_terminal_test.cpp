@@ -157,7 +157,8 @@ bool endsAtCursor(const Snapshot& shot, const std::vector<std::string>& lines) {
            shot.cursorColumn == 1;
 }
 
-std::set<std::string> filesIn(const fs::path& folder) {
+// The files the run left, without the harness's hidden ones.
+std::set<std::string> visibleFilesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -410,7 +411,8 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     EXPECT_TRUE(leftOnScreen({keys.remark, "", kRemarksDone, kHeaderDone, kRecordsDone}));
     expectTerminalRestored();
 
-    EXPECT_EQ(filesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.LOG"}));
+    EXPECT_EQ(visibleFilesIn(folder_.path()),
+              withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.LOG"}));
     expectConvertedFiles();
     EXPECT_EQ(file("reg1test.dat"), expected("expected.reg1test.dat"));
     EXPECT_EQ(file("OK1ABC.LOG"), expected("expected.edi"));
@@ -423,7 +425,7 @@ TEST_F(WholeRunTest, EscapeAtTheConfirmationKeepsTheConfirmedLines) {
     type("\x1b");
     EXPECT_EQ(session().waitForExit(), 4);
     expectTerminalRestored();
-    EXPECT_EQ(filesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat"}));
+    EXPECT_EQ(visibleFilesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat"}));
     EXPECT_EQ(file("reg1test.dat"), workingFilePrefix(6));
     expectConvertedFiles();
 }
@@ -491,7 +493,7 @@ TEST_P(WholeRunSignalTest, EndsWithTheSignalKeepingTheConfirmedValues) {
     // The reason goes to stderr once the shell's screen is back.
     EXPECT_TRUE(session().waitFor("vhfedi: interrupted by a signal")) << session().capture();
     EXPECT_EQ(file("reg1test.dat"), workingFile);
-    EXPECT_EQ(filesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat"}));
+    EXPECT_EQ(visibleFilesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat"}));
     expectConvertedFiles();
 }
 
@@ -572,7 +574,7 @@ TEST_F(WholeRunTest, WorkingFileRemovedDuringTheRemarksEndsWithoutAnEdiFile) {
     EXPECT_EQ(session().waitForExit(), 1);
     EXPECT_TRUE(leftOnScreen({sampleKeys().remark, "", kRemarksDone, kGeneralError}));
     expectTerminalRestored();
-    EXPECT_EQ(filesIn(folder_.path()), kConvertedFiles);
+    EXPECT_EQ(visibleFilesIn(folder_.path()), kConvertedFiles);
     expectConvertedFiles();
 }
 
