@@ -21,6 +21,8 @@ namespace {
 
 const std::string kStarRule(76, '*');
 const std::string kFooterStart = std::string(43, ' ') + "sum of points: ";
+constexpr std::string_view kColumnTitles =
+    "DATE    LOC    CALL          SENT          RECEIVED         POINTS   REM";
 constexpr std::size_t kPointsPerPageWidth = 6;
 const std::string kBlankLine(71, ' ');
 
@@ -62,13 +64,9 @@ std::int64_t integerOf(std::string_view text) {
     return number;
 }
 
-// One line per QSO, every field in its columns; returns the sum of the points.
-std::int64_t checkExchangeFile(const ConversionRun& run) {
-    std::vector<std::string_view> lines;
-    const std::string text = readFile("f.asc");
-    require(splitCrLfLines(text, lines));
+// One line per QSO, every field in its columns.
+void checkExchangeFile(const ConversionRun& run, const std::vector<std::string_view>& lines) {
     require(static_cast<std::int64_t>(lines.size()) == run.qsoCount);
-    std::int64_t sum = 0;
     for (const std::string_view line : lines) {
         require(line.size() == 69);
         for (const std::size_t column : {7, 12, 24, 28, 32, 39, 40, 41, 45, 49, 50, 57, 64}) {
@@ -77,36 +75,76 @@ std::int64_t checkExchangeFile(const ConversionRun& run) {
         require(line.substr(32, 6) == std::string_view(run.ownLocator).substr(0, 6));
         const std::string_view remark = line.substr(57, 6);
         require(remark == "*DUPE*" || remark == "      ");
-        sum += integerOf(line.substr(64, 5));
     }
-    return sum;
 }
 
-// Pages of at most 30 QSOs with headers and footers whose sums add up, then the statistics.
-void checkLog(const ConversionRun& run, std::int64_t exchangePoints) {
+std::int64_t exchangePoints(std::string_view exchange) {
+    return integerOf(exchange.substr(64, 5));
+}
+
+// A QSO line of the log holds the same QSO as its exchange line; the date and the hour only
+// when they differ from the previous QSO of the page. The received locator has as many
+// characters as the log line took, so the points and the remark are found from the end.
+void checkQsoLine(const ConversionRun& run, std::string_view line, std::string_view exchange,
+                  std::string_view previous) {
+    const bool showDate = previous.empty() || exchange.substr(0, 6) != previous.substr(0, 6);
+    const bool showHour = previous.empty() || exchange.substr(7, 2) != previous.substr(7, 2);
+    require(line.substr(0, 7) == (showDate ? std::string(exchange.substr(0, 6)) + " " : "       "));
+    require(line.substr(7, 2) == (showHour ? exchange.substr(7, 2) : "  "));
+    require(line.substr(9, 5) == "." + std::string(exchange.substr(9, 2)) + "  ");
+    require(line.substr(14, 12) == exchange.substr(12, 12));  // call and a blank
+    require(line.substr(26, 8) == exchange.substr(24, 8));    // sent field and a blank
+    const std::string own = previous.empty() ? run.ownLocator + "   " : std::string(9, ' ');
+    require(line.substr(34, own.size()) == own);
+    const std::string_view rest = line.substr(34 + own.size());
+    require(rest.substr(0, 7) == exchange.substr(41, 7) && rest.substr(7, 1) == " ");
+    const std::string_view tail = rest.substr(8);
+    require(tail.size() >= 16 && tail.size() <= 22);
+    const std::size_t locatorLength = tail.size() - 16;
+    std::string locator(tail.substr(0, locatorLength));
+    locator.resize(6, ' ');
+    require(locator == exchange.substr(50, 6));
+    require(integerOf(tail.substr(locatorLength, 7)) == exchangePoints(exchange));
+    require(tail.substr(locatorLength + 7) == "   " + std::string(exchange.substr(57, 6)));
+}
+
+// Pages of 30 QSOs (the last one fewer) whose lines match the exchange file, footers whose sums
+// add up, then the statistics.
+void checkLog(const ConversionRun& run, const std::vector<std::string_view>& exchange) {
     std::vector<std::string_view> lines;
     const std::string text = readFile("f.log");
     require(splitCrLfLines(text, lines));
     require(lines.size() >= 9);
 
+    std::int64_t exchangeTotal = 0;
+    for (const std::string_view line : exchange) exchangeTotal += exchangePoints(line);
     const auto stats = lines.end() - 7;
     require(stats[0] == "\f" && stats[1] == kStarRule);
     require(numberAfter(stats[2], "POCET QSO CELKEM: ") == run.qsoCount);
     const std::int64_t valid = numberAfter(stats[3], "POCET PLATNYCH QSO: ");
     require(valid == run.validCount && valid <= run.qsoCount);
     const std::int64_t total = numberAfter(stats[4], "CELKEM: ", " BODU");
-    require(total == exchangePoints);
+    require(total == exchangeTotal);
     numberAfter(stats[5], "PRUMER: ", " km/QSO");
     require(stats[6].starts_with("ODX  ") && stats[6].ends_with(" km"));
 
     const std::string header = "LOG: " + run.logTitle + "    BAND: ";
+    std::size_t qso = 0;
     std::int64_t headers = 0;
     std::int64_t footers = 0;
-    std::int64_t blankLines = 0;
     std::int64_t pageSums = 0;
     for (auto line = lines.begin(); line != stats; ++line) {
         if (line->starts_with(header)) ++headers;
-        if (*line == kBlankLine) ++blankLines;
+        if (*line == kColumnTitles) {
+            // The page's QSO lines, each followed by its line of blanks, up to the footer.
+            require(qso % kQsosPerPage == 0);
+            std::string_view previous;
+            for (++line; *line != kStarRule; line += 2) {
+                require(qso < exchange.size() && line[1] == kBlankLine);
+                checkQsoLine(run, *line, exchange[qso], previous);
+                previous = exchange[qso++];
+            }
+        }
         if (!line->starts_with(kFooterStart)) continue;
         // The star rule above, the form feed line below, the running total after the slash.
         require(line != lines.begin() && line[-1] == kStarRule && line[1] == "\f");
@@ -118,9 +156,9 @@ void checkLog(const ConversionRun& run, std::int64_t exchangePoints) {
     }
     const std::int64_t fullPages = run.qsoCount / kQsosPerPage;
     const std::int64_t pages = (run.qsoCount + kQsosPerPage - 1) / kQsosPerPage;
+    require(qso == exchange.size());
     require(headers == pages);
     require(footers >= std::max<std::int64_t>(pages, 1) && footers <= fullPages + 1);
-    require(blankLines == run.qsoCount);
     require(pageSums == total);
 }
 
@@ -174,8 +212,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.code() != kOverflow) fail();
         return 0;
     }
-    const std::int64_t exchangePoints = checkExchangeFile(run);
-    checkLog(run, exchangePoints);
+    const std::string exchangeText = readFile("f.asc");
+    std::vector<std::string_view> exchange;
+    require(splitCrLfLines(exchangeText, exchange));
+    checkExchangeFile(run, exchange);
+    checkLog(run, exchange);
     checkDupeSheet(run, dupes);
     return 0;
 }

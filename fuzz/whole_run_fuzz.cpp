@@ -111,10 +111,10 @@ void checkCompletedRun() {
     for (auto record = section + 1; record != edi.end(); ++record) {
         require(std::count(record->begin(), record->end(), ';') >= 14);
     }
-    std::vector<std::string_view> working;
+    // Values and remark lines may hold a typed Ctrl+Enter (code 10) of their own, so the working
+    // file is not cut into lines here.
     const std::string workingText = readFile("reg1test.dat");
-    require(splitCrLfLines(workingText, working));
-    require(std::find(working.begin(), working.end(), "[Remarks]") != working.end());
+    require(workingText.find("\r\n[Remarks]\r\n") != std::string::npos);
 }
 
 // What the operator saw: text and line ends only, whatever bytes the files and keys held.
