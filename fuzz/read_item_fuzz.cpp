@@ -1,45 +1,69 @@
-// Fuzz target: item and line reading on arbitrary bytes must end cleanly at the end of the file.
-#include <unistd.h>
-
+// Fuzz target: item and line reading on arbitrary bytes must end cleanly at the end of the file,
+// and must read the same wherever the reader's buffer happens to end.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/channels.h"
 #include "console/runtime_error.h"
+#include "scratch_folder.h"
 
+namespace vhfedi::fuzzing {
 namespace {
 
-std::string scratchFile() {
-    return "/tmp/vhfedi-fuzz-read-" + std::to_string(::getpid());
+// The reader fills its buffer 64 KiB at a time.
+constexpr std::size_t kReadBuffer = 64 * 1024;
+
+// Every item (or line) of the file, then the error past its end.
+std::vector<std::string> readAll(const std::string& name, bool byLine, std::size_t size) {
+    Channels channels;
+    channels.openForInput(name, 1);
+    std::vector<std::string> texts;
+    while (!channels.atEnd(1)) {
+        texts.push_back(byLine ? channels.readLine(1) : channels.readItem(1));
+        if (texts.back().size() > size) std::abort();
+        if (texts.size() > size + 1) std::abort();  // every read consumes at least one byte
+    }
+    try {
+        channels.readItem(1);
+        std::abort();
+    } catch (const RuntimeError& error) {
+        if (error.code() != kInputPastEnd) std::abort();
+    }
+    return texts;
+}
+
+void writeWithChannels(const std::string& name, std::string_view content) {
+    Channels channels;
+    channels.openForOutput(name, 1);
+    channels.output(1).print(content);
+    channels.close(1);
 }
 
 }  // namespace
+}  // namespace vhfedi::fuzzing
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace vhfedi;
-    static const std::string name = scratchFile();
-    {
-        Channels channels;
-        channels.openForOutput(name, 1);
-        channels.output(1).print(std::string_view(reinterpret_cast<const char*>(data), size));
-        channels.close(1);
-    }
-    for (int byLine = 0; byLine < 2; ++byLine) {
-        Channels channels;
-        channels.openForInput(name, 1);
-        std::size_t reads = 0;
-        while (!channels.atEnd(1)) {
-            const std::string text = byLine ? channels.readLine(1) : channels.readItem(1);
-            if (text.size() > size) std::abort();
-            if (++reads > size + 1) std::abort();  // every read consumes at least one byte
-        }
-        try {
-            channels.readItem(1);
-            std::abort();
-        } catch (const RuntimeError& error) {
-            if (error.code() != kInputPastEnd) std::abort();
-        }
+    using namespace vhfedi::fuzzing;
+    static const ScratchFolder folder;
+    if (size == 0) return 0;
+    const ScratchFolder::Inside inside(folder);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    writeWithChannels("plain", bytes);
+    // One line of padding in front, so that the buffer ends inside the first 256 bytes.
+    const std::size_t padding = kReadBuffer - 1 - data[0];
+    std::string padded(padding - 2, 'x');
+    padded += "\r\n";
+    padded += bytes;
+    writeWithChannels("padded", padded);
+
+    for (const bool byLine : {false, true}) {
+        const std::vector<std::string> plain = readAll("plain", byLine, size);
+        std::vector<std::string> shifted = readAll("padded", byLine, padded.size());
+        if (shifted.empty() || shifted.front() != std::string(padding - 2, 'x')) std::abort();
+        shifted.erase(shifted.begin());
+        if (shifted != plain) std::abort();
     }
     return 0;
 }

@@ -111,6 +111,11 @@ void runStages(Console& console, Channels& channels) {
     runSteps(run);
 }
 
+}  // namespace vhfedi
+
+// The program itself; a fuzz target compiles this file without it and drives runStages.
+#ifndef VHFEDI_NO_MAIN
+namespace vhfedi {
 namespace {
 
 std::unique_ptr<Console> makeConsole() {
@@ -156,7 +161,6 @@ void closeChannels(Channels& channels, Ending& ending) {
 }  // namespace
 }  // namespace vhfedi
 
-#ifndef VHFEDI_NO_MAIN
 int main() {
     using namespace vhfedi;
     std::signal(SIGPIPE, SIG_IGN);

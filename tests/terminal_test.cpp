@@ -269,8 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalSignalTest,
 // Ctrl+Z under a job-control shell, as an operator's shell runs the tool: while the program is
 // stopped the shell has its own settings and screen back; fg brings the program's screen back.
 TEST_F(TerminalTest, SuspendRestoresAndResumeRedraws) {
+    // The settings file appears only once it is complete: the test reads it as soon as it exists.
     session().start("set -m\n" + quoted(VHFEDI_TERMINAL_PROBE) +
-                    "\nstty -g > stopped.txt\nread line\nfg");
+                    "\nstty -g > stopped.part\nmv stopped.part stopped.txt\nread line\nfg");
     ASSERT_TRUE(session().waitFor(kPrompt)) << screenText();
     session().sendLiteral("ab");
     ASSERT_TRUE(session().waitFor("SOUBORU? ab"));
