@@ -135,6 +135,7 @@ BENCHMARK(BM_Conversion)
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
     ->ArgNames({"lines", "dupes"})
     ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.5)  // the first runs of a cold process are not the conversion's speed
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
