@@ -28,7 +28,7 @@ int errorForErrno(int error) {
             return kPermissionDenied;
         case ENAMETOOLONG:
         case EINVAL:
-            return kBadFileNameText;
+            return kBadFileName;
         case EISDIR:
             return kPathFileAccessError;
         default:
@@ -37,7 +37,7 @@ int errorForErrno(int error) {
 }
 
 void checkName(const std::string& name) {
-    if (name.find('\0') != std::string::npos) throw RuntimeError(kBadFileNameText);
+    if (name.find('\0') != std::string::npos) throw RuntimeError(kBadFileName);
 }
 
 }  // namespace
@@ -241,12 +241,12 @@ void OutputFile::close() {
 // ---- Channels
 
 Channels::Slot& Channels::slot(int channel) {
-    if (channel < 1 || channel > kCount) throw RuntimeError(kBadFileName);
+    if (channel < 1 || channel > kCount) throw RuntimeError(kBadFileNumber);
     return slots_[static_cast<std::size_t>(channel - 1)];
 }
 
 const Channels::Slot& Channels::slot(int channel) const {
-    if (channel < 1 || channel > kCount) throw RuntimeError(kBadFileName);
+    if (channel < 1 || channel > kCount) throw RuntimeError(kBadFileNumber);
     return slots_[static_cast<std::size_t>(channel - 1)];
 }
 

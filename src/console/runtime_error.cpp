@@ -9,7 +9,7 @@ std::string errorMessage(int code) {
             return "Illegal function call";
         case kOverflow:
             return "Overflow";
-        case kBadFileName:
+        case kBadFileNumber:
             return "Bad file name or number";
         case kFileNotFound:
             return "File not found";
@@ -23,7 +23,7 @@ std::string errorMessage(int code) {
             return "Disk full";
         case kInputPastEnd:
             return "Input past end of file";
-        case kBadFileNameText:
+        case kBadFileName:
             return "Bad file name";
         case kPermissionDenied:
             return "Permission denied";
