@@ -17,10 +17,10 @@
 #include <random>
 #include <string>
 
-#include "console/channels.h"
 #include "console/scripted_console.h"
 #include "conversion/conversion_run.h"
 #include "dupes/dupe_sheet.h"
+#include "textfiles/channels.h"
 
 extern char** environ;
 

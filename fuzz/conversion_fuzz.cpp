@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/channels.h"
-#include "console/runtime_error.h"
 #include "console/scripted_console.h"
 #include "conversion/conversion_run.h"
 #include "dupes/dupe_sheet.h"
 #include "scratch_folder.h"
+#include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi::fuzzing {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/channels.h"
-#include "console/runtime_error.h"
 #include "scratch_folder.h"
+#include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi::fuzzing {
 namespace {

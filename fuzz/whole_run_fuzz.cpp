@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/channels.h"
 #include "console/piped_console.h"
-#include "console/runtime_error.h"
 #include "scratch_folder.h"
+#include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 void runStages(Console& console, Channels& channels);

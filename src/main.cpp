@@ -10,15 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "console/channels.h"
 #include "console/piped_console.h"
-#include "console/runtime_error.h"
 #include "console/signal_watch.h"
 #include "console/terminal_console.h"
 #include "conversion/conversion_run.h"
 #include "dupes/dupe_sheet.h"
 #include "edi/edi_writer.h"
 #include "edi/recovery.h"
+#include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 #include "titlepage/recovery_stage.h"
 #include "titlepage/title_page_dialogue.h"
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "console/runtime_error.h"
 #include "console/signal_watch.h"
 #include "console/terminal_console.h"
+#include "textfiles/runtime_error.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Key questions and the line input shared by every console.
 #include "console/console.h"
 
-#include "console/text.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "console/piped_console.h"
-#include "console/runtime_error.h"
 #include "console/scripted_console.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {

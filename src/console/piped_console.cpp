@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "console/runtime_error.h"
 #include "console/signal_watch.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/printer.h"
+#include "textfiles/printer.h"
 
 namespace vhfedi {
 

@@ -1,7 +1,7 @@
 // Keys from a string.
 #include "console/scripted_console.h"
 
-#include "console/runtime_error.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "console/key_decoder.h"
-#include "console/runtime_error.h"
 #include "console/signal_watch.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {

@@ -1,7 +1,6 @@
 // The conversion stage: files, the page loop over the QSO lines and the end sequence.
 #include "conversion/conversion_run.h"
 
-#include "console/channels.h"
 #include "console/console.h"
 #include "conversion/exchange_line.h"
 #include "conversion/n6tr_reader.h"
@@ -9,6 +8,7 @@
 #include "conversion/start_dialogue.h"
 #include "conversion/vhf_log_writer.h"
 #include "dupes/dupe_sheet.h"
+#include "textfiles/channels.h"
 
 namespace vhfedi {
 namespace {

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "console/channels.h"
-#include "console/runtime_error.h"
 #include "console/scripted_console.h"
 #include "dupes/dupe_sheet.h"
 #include "support/files.h"
+#include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {

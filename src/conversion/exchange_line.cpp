@@ -1,8 +1,8 @@
 // Building and reading the exchange line columns.
 #include "conversion/exchange_line.h"
 
-#include "console/text.h"
-#include "conversion/field_text.h"
+#include "textfiles/line_builder.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/channels.h"
-#include "console/text.h"
 #include "conversion/conversion_run.h"
-#include "conversion/field_text.h"
+#include "textfiles/channels.h"
+#include "textfiles/line_builder.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/channels.h"
 #include "support/files.h"
+#include "textfiles/channels.h"
 
 namespace vhfedi {
 namespace {

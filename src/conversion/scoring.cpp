@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "console/text.h"
 #include "conversion/locator_geometry.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {

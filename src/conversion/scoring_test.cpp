@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "console/runtime_error.h"
 #include "conversion/locator_geometry.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {

@@ -2,8 +2,8 @@
 #include "conversion/start_dialogue.h"
 
 #include "console/console.h"
-#include "console/text.h"
 #include "conversion/conversion_run.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/runtime_error.h"
 #include "console/scripted_console.h"
 #include "conversion/conversion_run.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {

@@ -1,8 +1,8 @@
 // Pieces of the European VHF log, character by character.
 #include "conversion/vhf_log_writer.h"
 
-#include "console/printer.h"
-#include "conversion/field_text.h"
+#include "textfiles/line_builder.h"
+#include "textfiles/printer.h"
 
 namespace vhfedi {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/printer.h"
+#include "textfiles/printer.h"
 
 namespace vhfedi {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/channels.h"
+#include "textfiles/channels.h"
 
 namespace vhfedi {
 namespace {

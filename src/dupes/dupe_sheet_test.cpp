@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <random>
 
-#include "console/channels.h"
 #include "support/files.h"
+#include "textfiles/channels.h"
 
 namespace vhfedi {
 namespace {

@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
-#include "console/channels.h"
 #include "console/scripted_console.h"
 #include "edi/edi_writer.h"
 #include "support/files.h"
+#include "textfiles/channels.h"
 
 namespace vhfedi {
 namespace {

@@ -1,7 +1,7 @@
 // Building EDI QSO records.
 #include "edi/edi_qso_record.h"
 
-#include "console/text.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {

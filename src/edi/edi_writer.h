@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "console/channels.h"
 #include "console/console.h"
 #include "edi/edi_header.h"
 #include "edi/edi_qso_record.h"
+#include "textfiles/channels.h"
 #include "titlepage/recovery_stage.h"
 
 namespace vhfedi {

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/channels.h"
 #include "console/scripted_console.h"
 #include "edi/recovery.h"
 #include "support/files.h"
+#include "textfiles/channels.h"
 
 namespace vhfedi {
 namespace {

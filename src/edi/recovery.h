@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/runtime_error.h"
+#include "textfiles/runtime_error.h"
 #include "titlepage/recovery_stage.h"
 
 namespace vhfedi {

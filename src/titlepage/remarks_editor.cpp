@@ -1,8 +1,8 @@
 // The remarks key loop, the write question and the wrap of a full line.
 #include "titlepage/remarks_editor.h"
 
-#include "console/runtime_error.h"
-#include "console/text.h"
+#include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 #include "titlepage/working_file.h"
 
 namespace vhfedi {

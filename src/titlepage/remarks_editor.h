@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/channels.h"
 #include "console/console.h"
+#include "textfiles/channels.h"
 #include "titlepage/recovery_stage.h"
 
 namespace vhfedi {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "console/runtime_error.h"
 #include "console/scripted_console.h"
-#include "console/text.h"
 #include "support/files.h"
+#include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 #include "titlepage/working_file.h"
 
 namespace vhfedi {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "console/runtime_error.h"
-#include "console/text.h"
+#include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 #include "titlepage/remarks_editor.h"
 #include "titlepage/working_file.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "console/channels.h"
 #include "console/console.h"
+#include "textfiles/channels.h"
 #include "titlepage/catalogue.h"
 #include "titlepage/recovery_stage.h"
 

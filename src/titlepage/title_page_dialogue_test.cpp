@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "console/runtime_error.h"
 #include "console/scripted_console.h"
-#include "console/text.h"
 #include "support/files.h"
+#include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 #include "titlepage/working_file.h"
 
 namespace vhfedi {

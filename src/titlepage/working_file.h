@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/channels.h"
+#include "textfiles/channels.h"
 
 namespace vhfedi {
 

@@ -1,12 +1,12 @@
 // Channels on real files: item and line reading, line ends, Ctrl-Z, and write failures.
-#include "console/channels.h"
+#include "textfiles/channels.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "console/runtime_error.h"
 #include "support/files.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {

@@ -1,5 +1,5 @@
-// Building the lines of the conversion's files in reused strings: fixed-width fields, digit
-// fields and plain text written straight into place, without temporaries.
+// Building lines in reused strings: fixed-width fields, digit fields and plain text written
+// straight into place, without temporaries.
 #pragma once
 
 #include <cstdint>

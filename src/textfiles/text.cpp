@@ -1,12 +1,12 @@
 // Text forms and string functions.
-#include "console/text.h"
+#include "textfiles/text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "console/runtime_error.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.h"
+#include "textfiles/printer.h"
 
 namespace vhfedi {
 

@@ -1,7 +1,7 @@
 // Number items, digit fields and tab on any printer.
-#include "console/printer.h"
+#include "textfiles/printer.h"
 
-#include "console/text.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 

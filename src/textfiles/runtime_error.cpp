@@ -1,5 +1,5 @@
 // Messages of the run-time errors.
-#include "console/runtime_error.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 

@@ -1,9 +1,9 @@
 // Text forms and string functions, from tables of cases.
-#include "console/text.h"
+#include "textfiles/text.h"
 
 #include <gtest/gtest.h>
 
-#include "console/runtime_error.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {

@@ -1,5 +1,5 @@
 // Channels, buffered file reading and writing.
-#include "console/channels.h"
+#include "textfiles/channels.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/runtime_error.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {
