@@ -110,11 +110,10 @@ void removeOutputs(const std::string& base) {
 void convert(const std::string& base, bool dupes) {
     ScriptedConsole console(base + "\rJO70AA\rA" + (dupes ? "A" : "N"));
     Channels channels;
-    ConversionRun run;
     DupeSheet sheet;
-    runConversion(console, channels, run, sheet);
-    channels.closeAll();
-    benchmark::DoNotOptimize(run.totalPoints);
+    const StartAnswers answers = runStartDialogue(console);
+    const ConversionTotals totals = runConversion(console, channels, answers, sheet);
+    benchmark::DoNotOptimize(totals.totalPoints);
 }
 
 // The whole stage in this process: dialogue, pages, the three files.

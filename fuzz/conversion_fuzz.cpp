@@ -19,6 +19,12 @@
 namespace vhfedi::fuzzing {
 namespace {
 
+// The answers of the start dialogue and what the conversion found, checked against the files.
+struct Converted {
+    StartAnswers answers;
+    ConversionTotals totals;
+};
+
 const std::string kStarRule(76, '*');
 const std::string kFooterStart = std::string(43, ' ') + "sum of points: ";
 constexpr std::string_view kColumnTitles =
@@ -65,14 +71,14 @@ std::int64_t integerOf(std::string_view text) {
 }
 
 // One line per QSO, every field in its columns.
-void checkExchangeFile(const ConversionRun& run, const std::vector<std::string_view>& lines) {
-    require(static_cast<std::int64_t>(lines.size()) == run.qsoCount);
+void checkExchangeFile(const Converted& run, const std::vector<std::string_view>& lines) {
+    require(static_cast<std::int64_t>(lines.size()) == run.totals.qsoCount);
     for (const std::string_view line : lines) {
         require(line.size() == 69);
         for (const std::size_t column : {7, 12, 24, 28, 32, 39, 40, 41, 45, 49, 50, 57, 64}) {
             require(line[column - 1] == ' ');
         }
-        require(line.substr(32, 6) == std::string_view(run.ownLocator).substr(0, 6));
+        require(line.substr(32, 6) == std::string_view(run.answers.ownLocator).substr(0, 6));
         const std::string_view remark = line.substr(57, 6);
         require(remark == "*DUPE*" || remark == "      ");
     }
@@ -85,7 +91,7 @@ std::int64_t exchangePoints(std::string_view exchange) {
 // A QSO line of the log holds the same QSO as its exchange line; the date and the hour only
 // when they differ from the previous QSO of the page. The received locator has as many
 // characters as the log line took, so the points and the remark are found from the end.
-void checkQsoLine(const ConversionRun& run, std::string_view line, std::string_view exchange,
+void checkQsoLine(const Converted& run, std::string_view line, std::string_view exchange,
                   std::string_view previous) {
     const bool showDate = previous.empty() || exchange.substr(0, 6) != previous.substr(0, 6);
     const bool showHour = previous.empty() || exchange.substr(7, 2) != previous.substr(7, 2);
@@ -94,7 +100,7 @@ void checkQsoLine(const ConversionRun& run, std::string_view line, std::string_v
     require(line.substr(9, 5) == "." + std::string(exchange.substr(9, 2)) + "  ");
     require(line.substr(14, 12) == exchange.substr(12, 12));  // call and a blank
     require(line.substr(26, 8) == exchange.substr(24, 8));    // sent field and a blank
-    const std::string own = previous.empty() ? run.ownLocator + "   " : std::string(9, ' ');
+    const std::string own = previous.empty() ? run.answers.ownLocator + "   " : std::string(9, ' ');
     require(line.substr(34, own.size()) == own);
     const std::string_view rest = line.substr(34 + own.size());
     require(rest.substr(0, 7) == exchange.substr(41, 7) && rest.substr(7, 1) == " ");
@@ -110,7 +116,7 @@ void checkQsoLine(const ConversionRun& run, std::string_view line, std::string_v
 
 // Pages of 30 QSOs (the last one fewer) whose lines match the exchange file, footers whose sums
 // add up, then the statistics.
-void checkLog(const ConversionRun& run, const std::vector<std::string_view>& exchange) {
+void checkLog(const Converted& run, const std::vector<std::string_view>& exchange) {
     std::vector<std::string_view> lines;
     const std::string text = readFile("f.log");
     require(splitCrLfLines(text, lines));
@@ -120,15 +126,15 @@ void checkLog(const ConversionRun& run, const std::vector<std::string_view>& exc
     for (const std::string_view line : exchange) exchangeTotal += exchangePoints(line);
     const auto stats = lines.end() - 7;
     require(stats[0] == "\f" && stats[1] == kStarRule);
-    require(numberAfter(stats[2], "POCET QSO CELKEM: ") == run.qsoCount);
+    require(numberAfter(stats[2], "POCET QSO CELKEM: ") == run.totals.qsoCount);
     const std::int64_t valid = numberAfter(stats[3], "POCET PLATNYCH QSO: ");
-    require(valid == run.validCount && valid <= run.qsoCount);
+    require(valid == run.totals.validCount && valid <= run.totals.qsoCount);
     const std::int64_t total = numberAfter(stats[4], "CELKEM: ", " BODU");
     require(total == exchangeTotal);
     numberAfter(stats[5], "PRUMER: ", " km/QSO");
     require(stats[6].starts_with("ODX  ") && stats[6].ends_with(" km"));
 
-    const std::string header = "LOG: " + run.logTitle + "    BAND: ";
+    const std::string header = "LOG: " + run.totals.logTitle + "    BAND: ";
     std::size_t qso = 0;
     std::int64_t headers = 0;
     std::int64_t footers = 0;
@@ -154,8 +160,8 @@ void checkLog(const ConversionRun& run, const std::vector<std::string_view>& exc
         pageSums += integerOf(rest.substr(0, kPointsPerPageWidth));
         require(numberAfter(rest.substr(kPointsPerPageWidth), " / ") == pageSums);
     }
-    const std::int64_t fullPages = run.qsoCount / kQsosPerPage;
-    const std::int64_t pages = (run.qsoCount + kQsosPerPage - 1) / kQsosPerPage;
+    const std::int64_t fullPages = run.totals.qsoCount / kQsosPerPage;
+    const std::int64_t pages = (run.totals.qsoCount + kQsosPerPage - 1) / kQsosPerPage;
     require(qso == exchange.size());
     require(headers == pages);
     require(footers >= std::max<std::int64_t>(pages, 1) && footers <= fullPages + 1);
@@ -163,21 +169,22 @@ void checkLog(const ConversionRun& run, const std::vector<std::string_view>& exc
 }
 
 // Every QSO entered when asked for, grouped by call with the repeats marked, on full pages.
-void checkDupeSheet(const ConversionRun& run, const DupeSheet& dupes) {
+void checkDupeSheet(const Converted& run, const DupeSheet& dupes) {
     std::vector<std::string_view> lines;
     const std::string text = readFile("f.abc");
     require(splitCrLfLines(text, lines));
-    require(static_cast<std::int64_t>(dupes.count()) == (run.processDupes ? run.qsoCount : 0));
+    require(static_cast<std::int64_t>(dupes.count()) ==
+            (run.answers.processDupes ? run.totals.qsoCount : 0));
     const std::size_t pages = std::max<std::size_t>(
         1, (dupes.count() + DupeSheet::kEntriesPerPage - 1) / DupeSheet::kEntriesPerPage);
     std::size_t page = 0;
     for (const std::string_view line : lines) {
-        const std::string next = run.logTitle + "  DUPE LOG                        PAGE   " +
+        const std::string next = run.totals.logTitle + "  DUPE LOG                        PAGE   " +
                                  std::to_string(page + 1) + " ";
         if (line == next) ++page;
     }
     require(page == pages && lines.back() == "\f");
-    if (!run.processDupes) require(lines.size() == 4 && lines[2].empty());
+    if (!run.answers.processDupes) require(lines.size() == 4 && lines[2].empty());
 
     const std::vector<std::string> entries = dupes.orderedEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -201,11 +208,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ScriptedConsole console(startKeys(data[0]));
     Channels channels;
-    ConversionRun run;
+    Converted run;
     DupeSheet dupes;
     try {
-        runConversion(console, channels, run, dupes);
-        channels.closeAll();
+        run.answers = runStartDialogue(console);
+        run.totals = runConversion(console, channels, run.answers, dupes);
     } catch (const RuntimeError& error) {
         // Logged points too large for a QSO's points end the run with the fatal report; no
         // other error can come from a log on a healthy disk.

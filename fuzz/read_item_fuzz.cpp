@@ -18,15 +18,15 @@ constexpr std::size_t kReadBuffer = 64 * 1024;
 // Every item (or line) of the file, then the error past its end.
 std::vector<std::string> readAll(const std::string& name, bool byLine, std::size_t size) {
     Channels channels;
-    channels.openForInput(name, 1);
+    channels.openForInput(name, Channel::Dat);
     std::vector<std::string> texts;
-    while (!channels.atEnd(1)) {
-        texts.push_back(byLine ? channels.readLine(1) : channels.readItem(1));
+    while (!channels.atEnd(Channel::Dat)) {
+        texts.push_back(byLine ? channels.readLine(Channel::Dat) : channels.readItem(Channel::Dat));
         if (texts.back().size() > size) std::abort();
         if (texts.size() > size + 1) std::abort();  // every read consumes at least one byte
     }
     try {
-        channels.readItem(1);
+        channels.readItem(Channel::Dat);
         std::abort();
     } catch (const RuntimeError& error) {
         if (error.code() != kInputPastEnd) std::abort();
@@ -36,9 +36,9 @@ std::vector<std::string> readAll(const std::string& name, bool byLine, std::size
 
 void writeWithChannels(const std::string& name, std::string_view content) {
     Channels channels;
-    channels.openForOutput(name, 1);
-    channels.output(1).print(content);
-    channels.close(1);
+    channels.openForOutput(name, Channel::Dat);
+    channels.output(Channel::Dat).print(content);
+    channels.close(Channel::Dat);
 }
 
 }  // namespace

@@ -22,13 +22,12 @@
 #include <vector>
 
 #include "console/piped_console.h"
+#include "run/run_loop.h"
 #include "scratch_folder.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 
-namespace vhfedi {
-void runStages(Console& console, Channels& channels);
-}
+namespace vhfedi {}
 
 namespace vhfedi::fuzzing {
 namespace {

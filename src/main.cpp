@@ -1,7 +1,8 @@
 // vhfedi: turns an N6TR contest log into the European VHF log, the QSO exchange file, the dupe
 // sheet and the EDI contest file, in one pass of a console dialogue.
 //
-// The run is a sequence of steps driven from here: each step returns the one that follows it.
+// Here the console is picked and the way the run ended becomes the exit status; the steps of the
+// run are taken by the run loop.
 #include <unistd.h>
 
 #include <csignal>
@@ -13,108 +14,10 @@
 #include "console/piped_console.h"
 #include "console/signal_watch.h"
 #include "console/terminal_console.h"
-#include "conversion/conversion_run.h"
-#include "dupes/dupe_sheet.h"
-#include "edi/edi_writer.h"
-#include "edi/recovery.h"
+#include "run/run_loop.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
-#include "titlepage/recovery_stage.h"
-#include "titlepage/title_page_dialogue.h"
 
-namespace vhfedi {
-
-void runStages(Console& console, Channels& channels);
-
-namespace {
-
-inline constexpr int kCallsignField = 4;   // names the EDI file
-inline constexpr int kQsoCountField = 30;  // declared in the QSO records section
-
-// The state of one run, handed from step to step. The channels outlive the console, so that
-// they are closed (and a failed close reported) after the terminal is restored.
-struct Run {
-    Run(Console& c, Channels& ch)
-        : console(c), channels(ch), titlePage(c, ch, recoveryStage), edi(c, ch, recoveryStage) {}
-    Console& console;
-    Channels& channels;
-    ConversionRun conversion;
-    DupeSheet dupes;
-    RecoveryStage recoveryStage = RecoveryStage::None;
-    TitlePageDialogue titlePage;
-    EdiWriter edi;
-};
-
-// Runs one step and names the one that follows it.
-Step runStep(Run& run, Step step) {
-    switch (step) {
-        case Step::Conversion:
-            runConversion(run.console, run.channels, run.conversion, run.dupes);
-            return Step::TitlePage;
-        case Step::TitlePage:
-            run.titlePage.startTitlePage();
-            return Step::EdiHeader;
-        case Step::NewTitlePage:
-            run.titlePage.newTitlePage();
-            return Step::EdiHeader;
-        case Step::EdiHeader:
-            run.edi.writeHeader(run.titlePage.value(kCallsignField));
-            return Step::EdiRecords;
-        case Step::EdiRecords:
-            run.edi.writeQsoRecords(run.conversion.baseName, run.titlePage.value(kQsoCountField));
-            return Step::Done;
-        case Step::Done:
-            break;
-    }
-    return Step::Done;
-}
-
-// An error that nothing handles: its message on a line of its own, then a key ends the run.
-[[noreturn]] void fatalReport(Console& console, const RuntimeError& error) {
-    if (console.column() != 1) console.endLine();
-    console.printLine(error.what());
-    console.printLine("Hit any key to return to system");
-    try {
-        console.nextKey();
-    } catch (const RunEnded&) {
-        // Piped input that has ended: there is no key to wait for.
-    }
-    throw RunEnded(RunOutcome::ErrorEnd);
-}
-
-// Errors before the title page end the run with the fatal report; from the title page on the
-// central handler restarts a step or ends the run. The failed step is never resumed.
-void runSteps(Run& run) {
-    Step step = Step::Conversion;
-    while (step != Step::Done) {
-        try {
-            step = runStep(run, step);
-        } catch (const RuntimeError& error) {
-            if (run.recoveryStage == RecoveryStage::None) fatalReport(run.console, error);
-            Recovery recovery{Step::Done, true};
-            try {
-                recovery = recover(run.console, run.recoveryStage, error);
-            } catch (const RuntimeError& handlerError) {
-                fatalReport(run.console, handlerError);
-            }
-            if (recovery.errorEnd) throw RunEnded(RunOutcome::ErrorEnd);
-            step = recovery.next;
-        }
-    }
-}
-
-}  // namespace
-
-// The whole run on a console; the caller closes the channels afterwards.
-void runStages(Console& console, Channels& channels) {
-    Run run(console, channels);
-    runSteps(run);
-}
-
-}  // namespace vhfedi
-
-// The program itself; a fuzz target compiles this file without it and drives runStages.
-#ifndef VHFEDI_NO_MAIN
 namespace vhfedi {
 namespace {
 
@@ -171,4 +74,3 @@ int main() {
     if (!ending.message.empty()) std::fprintf(stderr, "%s\n", ending.message.c_str());
     return ending.status;
 }
-#endif

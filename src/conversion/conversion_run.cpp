@@ -16,65 +16,69 @@ namespace {
 // Everything the page loop works with; the strings are reused from QSO to QSO.
 class PageLoop {
 public:
-    PageLoop(Console& console, Channels& channels, ConversionRun& run, DupeSheet& dupes)
+    PageLoop(Console& console, Channels& channels, const StartAnswers& answers,
+             ConversionTotals& totals, DupeSheet& dupes)
         : console_(console),
           channels_(channels),
-          run_(run),
+          answers_(answers),
+          totals_(totals),
           dupes_(dupes),
-          log_(channels.output(kLogChannel)),
-          exchangeFile_(channels.output(kAscChannel)) {}
+          log_(channels.output(Channel::Log)),
+          exchangeFile_(channels.output(Channel::ExchangeOut)) {}
 
     // Converts pages until the input ends.
     void run() {
         for (;;) {
             showScreen(console_, BannerVersion::LetterO);
-            for (run_.pageSlot = 1; run_.pageSlot <= kQsosPerPage; ++run_.pageSlot) {
-                if (channels_.atEnd(kDatChannel)) return;
+            for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
+                if (channels_.atEnd(Channel::Dat)) return;
                 console_.locate(10, 15);
                 console_.printLine("konvertuje se qso ");
-                if (!nextQsoLine(channels_, run_.logTitle, line_, run_.startColumn)) return;
+                if (!nextQsoLine(channels_, totals_.logTitle, line_, startColumn_)) return;
                 convertQso();
-                if (channels_.atEnd(kDatChannel)) return;
+                if (channels_.atEnd(Channel::Dat)) return;
             }
-            log_.writePageFooter(run_.pagePoints, run_.totalPoints);
+            log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
             console_.clearScreen();
-            run_.pagePoints = 0;
+            totals_.pagePoints = 0;
             log_.writeFormFeed();
         }
     }
 
-    // The last footer, the statistics, and the files closed but channel 3.
+    // The last footer and the statistics; the input and the log are closed, the exchange file
+    // stays open until the dupe sheet is written.
     void end() {
-        log_.writePageFooter(run_.pagePoints, run_.totalPoints);
+        log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
         console_.clearScreen();
         console_.endLine();
         log_.writeFormFeed();
-        log_.writeStatistics(run_.qsoCount, run_.validCount, run_.totalPoints, averagePoints(run_),
-                             run_.odxCall, run_.odxLocator, run_.odxPoints);
-        channels_.close(kDatChannel);
-        channels_.close(kLogChannel);
+        log_.writeStatistics(totals_.qsoCount, totals_.validCount, totals_.totalPoints,
+                             averagePoints(totals_), totals_.odxCall, totals_.odxLocator,
+                             totals_.odxPoints);
+        channels_.close(Channel::Dat);
+        channels_.close(Channel::Log);
     }
 
 private:
     void convertQso() {
-        const bool firstOfPage = run_.pageSlot == 1;
-        parseQsoLine(line_, run_.startColumn, run_.monthDigits, record_);
-        if (firstOfPage) log_.writePageHeader(run_.logTitle, record_.band);
+        const bool firstOfPage = pageSlot_ == 1;
+        parseQsoLine(line_, startColumn_, monthDigits_, record_);
+        if (firstOfPage) log_.writePageHeader(totals_.logTitle, record_.band);
         const std::string_view serial = std::string_view(record_.sentField).substr(4, 3);
         console_.locate(10, 35);
         console_.printLine(serial);
-        scoreQso(record_, run_, score_);
-        if (run_.processDupes) dupes_.addQso(record_.call, serial);
-        log_.writeQsoLine(record_, score_, firstOfPage, run_.ownLocator);
+        scoreQso(record_, answers_, totals_, score_);
+        if (answers_.processDupes) dupes_.addQso(record_.call, serial);
+        log_.writeQsoLine(record_, score_, firstOfPage, answers_.ownLocator);
         writeExchangeLine();
-        ++run_.qsoCount;
-        addPoints(run_, score_.points);
+        ++totals_.qsoCount;
+        addPoints(totals_, score_.points);
         log_.rememberPrevious(record_);
     }
 
     void writeExchangeLine() {
         const ExchangeView exchange{record_.date,          record_.hour,      record_.minute,
-                                    record_.call,          record_.sentField, run_.ownLocator,
+                                    record_.call,          record_.sentField, answers_.ownLocator,
                                     record_.receivedField, record_.locator,   score_.remark,
                                     score_.points};
         formatExchangeLine(exchange, exchangeLine_);
@@ -83,7 +87,8 @@ private:
 
     Console& console_;
     Channels& channels_;
-    ConversionRun& run_;
+    const StartAnswers& answers_;
+    ConversionTotals& totals_;
     DupeSheet& dupes_;
     VhfLogWriter log_;
     Printer& exchangeFile_;
@@ -91,22 +96,29 @@ private:
     QsoRecord record_;
     QsoScore score_;
     std::string exchangeLine_;
+    int pageSlot_ = 0;     // 1..30 within the current page
+    int startColumn_ = 0;  // S of the current QSO line
+    std::string monthDigits_ =
+        "  ";  // carried over from line to line; blanks until a month is read
 };
 
 }  // namespace
 
-void runConversion(Console& console, Channels& channels, ConversionRun& run, DupeSheet& dupes) {
-    runStartDialogue(console, run);
-    channels.openForInput(run.baseName + ".dat", kDatChannel);
-    channels.openForOutput(run.baseName + ".log", kLogChannel);
-    channels.openForOutput(run.baseName + ".asc", kAscChannel);
-    PageLoop loop(console, channels, run, dupes);
-    if (!channels.atEnd(kDatChannel)) {
-        run.logTitle = channels.readItem(kDatChannel);
+ConversionTotals runConversion(Console& console, Channels& channels, const StartAnswers& answers,
+                               DupeSheet& dupes) {
+    ConversionTotals totals;
+    channels.openForInput(answers.baseName + ".dat", Channel::Dat);
+    channels.openForOutput(answers.baseName + ".log", Channel::Log);
+    channels.openForOutput(answers.baseName + ".asc", Channel::ExchangeOut);
+    PageLoop loop(console, channels, answers, totals, dupes);
+    if (!channels.atEnd(Channel::Dat)) {
+        totals.logTitle = channels.readItem(Channel::Dat);
         loop.run();
     }
     loop.end();
-    dupes.writeSheet(channels, run.baseName + ".abc", run.logTitle);
+    dupes.writeSheet(channels, answers.baseName + ".abc", totals.logTitle);
+    channels.close(Channel::ExchangeOut);
+    return totals;
 }
 
 }  // namespace vhfedi

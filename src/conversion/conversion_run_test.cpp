@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/scripted_console.h"
+#include "conversion/start_dialogue.h"
 #include "dupes/dupe_sheet.h"
 #include "support/files.h"
 #include "textfiles/channels.h"
@@ -20,6 +21,20 @@ using testing::dataFile;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
+
+// The start dialogue and the conversion, as the run takes them one after the other.
+struct Conversion {
+    explicit Conversion(std::string keys) : console(std::move(keys)) {}
+    void run() {
+        answers = runStartDialogue(console);
+        totals = runConversion(console, channels, answers, dupes);
+    }
+    ScriptedConsole console;
+    Channels channels;
+    StartAnswers answers;
+    ConversionTotals totals;
+    DupeSheet dupes;
+};
 
 struct FixtureCase {
     const char* name;     // folder under tests/data/conversion
@@ -34,20 +49,15 @@ TEST_P(ConversionFixture, WritesTheThreeFilesAsWrittenByHand) {
     const std::string folder = std::string("conversion/") + c.name + "/";
     TempDir dir;
     writeFile("log.dat", dataFile(folder + "input.dat"));
-    ScriptedConsole console(std::string("log\rJO70AA\r") + c.answers);
-    Channels channels;
-    ConversionRun run;
-    DupeSheet dupes;
+    Conversion conversion(std::string("log\rJO70AA\r") + c.answers);
 
-    runConversion(console, channels, run, dupes);
+    conversion.run();
 
-    EXPECT_EQ(run.qsoCount, c.qsoCount);
-    // The exchange file stays open for the title page stage; everything else is closed.
-    EXPECT_FALSE(channels.isOpen(1));
-    EXPECT_FALSE(channels.isOpen(2));
-    EXPECT_TRUE(channels.isOpen(3));
-    EXPECT_FALSE(channels.isOpen(4));
-    channels.closeAll();
+    EXPECT_EQ(conversion.totals.qsoCount, c.qsoCount);
+    // The conversion closes every file it opened.
+    for (Channel channel : {Channel::Dat, Channel::Log, Channel::ExchangeOut, Channel::DupeSheet}) {
+        EXPECT_FALSE(conversion.channels.isOpen(channel)) << static_cast<int>(channel);
+    }
     EXPECT_EQ(readFile("log.log"), dataFile(folder + "expected.log"));
     EXPECT_EQ(readFile("log.asc"), dataFile(folder + "expected.asc"));
     EXPECT_EQ(readFile("log.abc"), dataFile(folder + "expected.abc"));
@@ -63,12 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Logs, ConversionFixture,
 
 TEST(ConversionRun, MissingLogIsFileNotFoundAndCreatesNoFile) {
     TempDir dir;
-    ScriptedConsole console("nosuchlog\rJO70AA\rAA");
-    Channels channels;
-    ConversionRun run;
-    DupeSheet dupes;
+    Conversion conversion("nosuchlog\rJO70AA\rAA");
     try {
-        runConversion(console, channels, run, dupes);
+        conversion.run();
         FAIL() << "no error for a missing log";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.code(), kFileNotFound);
@@ -80,25 +87,23 @@ TEST(ConversionRun, MissingLogIsFileNotFoundAndCreatesNoFile) {
 TEST(ConversionRun, KeepsTotalsAndTheLastScreen) {
     TempDir dir;
     writeFile("log.dat", dataFile("conversion/repeated_dates/input.dat"));
-    ScriptedConsole console("log\rjo70aa\rAA");
-    Channels channels;
-    ConversionRun run;
-    DupeSheet dupes;
-    runConversion(console, channels, run, dupes);
-    channels.closeAll();
+    Conversion conversion("log\rjo70aa\rAA");
+    conversion.run();
 
-    EXPECT_EQ(run.baseName, "log");
-    EXPECT_EQ(run.ownLocator, "JO70AA");
-    EXPECT_EQ(run.logTitle, "OK1XYZ FIELD DAY 1999");
-    EXPECT_EQ(run.validCount, 4);
-    EXPECT_EQ(run.totalPoints, 291);
-    EXPECT_EQ(run.odxCall, "DL1CCC     ");
-    EXPECT_EQ(run.odxLocator, "JO60AA");
-    EXPECT_EQ(run.monthDigits, "06");
-    EXPECT_EQ(dupes.count(), 5u);
+    const ConversionTotals& totals = conversion.totals;
+    EXPECT_EQ(conversion.answers.baseName, "log");
+    EXPECT_EQ(conversion.answers.ownLocator, "JO70AA");
+    EXPECT_EQ(totals.logTitle, "OK1XYZ FIELD DAY 1999");
+    EXPECT_EQ(totals.qsoCount, 5);
+    EXPECT_EQ(totals.validCount, 4);
+    EXPECT_EQ(totals.totalPoints, 291);
+    EXPECT_EQ(totals.odxCall, "DL1CCC     ");
+    EXPECT_EQ(totals.odxLocator, "JO60AA");
+    EXPECT_EQ(conversion.dupes.count(), 5u);
     // The end sequence clears the screen and ends one line on it.
-    EXPECT_EQ(console.screen().cursorRow(), 2);
-    EXPECT_EQ(console.screen().text().find_first_not_of('\n'), std::string::npos);
+    const Screen& screen = conversion.console.screen();
+    EXPECT_EQ(screen.cursorRow(), 2);
+    EXPECT_EQ(screen.text().find_first_not_of('\n'), std::string::npos);
 }
 
 // Records what is printed where, as runs of characters printed one after the other.
@@ -124,14 +129,10 @@ public:
 TEST(ConversionRun, PageLoopScreenShowsEachSerialUnderTheBanner) {
     TempDir dir;
     writeFile("log.dat", dataFile("conversion/repeated_dates/input.dat"));
-    ScriptedConsole console("log\rJO70AA\rNN");
+    Conversion conversion("log\rJO70AA\rNN");
     PrintedRuns printed;
-    console.screen().setObserver(&printed);
-    Channels channels;
-    ConversionRun run;
-    DupeSheet dupes;
-    runConversion(console, channels, run, dupes);
-    channels.closeAll();
+    conversion.console.screen().setObserver(&printed);
+    conversion.run();
 
     std::vector<PrintedRuns::Run> loop;
     for (const auto& r : printed.runs) {

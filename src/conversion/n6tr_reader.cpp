@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "conversion/conversion_run.h"
 #include "textfiles/channels.h"
 #include "textfiles/line_builder.h"
 #include "textfiles/text.h"
@@ -191,7 +190,7 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
 
 bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,
                  int& startColumn) {
-    InputFile& input = channels.input(kDatChannel);
+    InputFile& input = channels.input(Channel::Dat);
     while (!input.atEnd()) {
         input.readItem(line);
         if (!isQsoCandidate(line, logTitle)) continue;

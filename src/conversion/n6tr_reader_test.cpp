@@ -183,8 +183,8 @@ TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
                        "\"6SSB quoted\" and more\r\n"
                        "432CW last");
     Channels channels;
-    channels.openForInput("log.dat", 1);
-    const std::string title = channels.readItem(1);
+    channels.openForInput("log.dat", Channel::Dat);
+    const std::string title = channels.readItem(Channel::Dat);
     std::string line;
     int s = 0;
     std::vector<std::pair<std::string, int>> found;
@@ -194,7 +194,7 @@ TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
                                                             {"6SSB quoted", 1},
                                                             {"432CW last", 3}};
     EXPECT_EQ(found, expected);
-    EXPECT_TRUE(channels.atEnd(1));
+    EXPECT_TRUE(channels.atEnd(Channel::Dat));
 }
 
 TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
@@ -208,8 +208,8 @@ TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
     }
     testing::writeFile("log.dat", file);
     Channels channels;
-    channels.openForInput("log.dat", 1);
-    const std::string title = channels.readItem(1);
+    channels.openForInput("log.dat", Channel::Dat);
+    const std::string title = channels.readItem(Channel::Dat);
     std::string line;
     int s = 0;
     std::vector<std::string> found;

@@ -12,22 +12,23 @@ namespace {
 constexpr std::string_view kDupeRemark = "*DUPE*";
 constexpr std::string_view kNoRemark = "      ";
 
-std::int16_t pointsOf(const QsoRecord& record, const ConversionRun& run) {
+std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers) {
     std::int16_t points;
-    if (run.checkDistances) {
-        const double km = distanceKm(run.ownPoint, locatorToGeoPoint(record.locator));
+    if (answers.checkDistances) {
+        const double km = distanceKm(answers.ownPoint, locatorToGeoPoint(record.locator));
         points = toInteger16(std::floor(km + 0.5));
     } else {
         points = toInteger16(value(record.loggedPoints));
     }
     // A QSO from the own square counts 1 whatever the distance or the log says.
-    if (record.locator == run.ownLocator) points = 1;
+    if (record.locator == answers.ownLocator) points = 1;
     return points;
 }
 
 }  // namespace
 
-void scoreQso(const QsoRecord& record, ConversionRun& run, QsoScore& score) {
+void scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTotals& totals,
+              QsoScore& score) {
     score.points = 0;
     score.valid = false;
     if (record.dupeMarked) {
@@ -36,24 +37,25 @@ void scoreQso(const QsoRecord& record, ConversionRun& run, QsoScore& score) {
     }
     score.remark = kNoRemark;
     if (record.locator.size() != 6) return;
-    score.points = pointsOf(record, run);
-    if (score.points > run.odxPoints) {
-        run.odxPoints = score.points;
-        run.odxCall = record.call;
-        run.odxLocator = record.locator;
+    score.points = pointsOf(record, answers);
+    if (score.points > totals.odxPoints) {
+        totals.odxPoints = score.points;
+        totals.odxCall = record.call;
+        totals.odxLocator = record.locator;
     }
     score.valid = true;
-    ++run.validCount;
+    ++totals.validCount;
 }
 
-void addPoints(ConversionRun& run, std::int16_t points) {
-    run.totalPoints += points;
-    run.pagePoints += points;
+void addPoints(ConversionTotals& totals, std::int16_t points) {
+    totals.totalPoints += points;
+    totals.pagePoints += points;
 }
 
-std::int16_t averagePoints(const ConversionRun& run) {
-    if (run.validCount == 0) return 0;
-    return toInteger16(static_cast<double>(run.totalPoints) / static_cast<double>(run.validCount));
+std::int16_t averagePoints(const ConversionTotals& totals) {
+    if (totals.validCount == 0) return 0;
+    return toInteger16(static_cast<double>(totals.totalPoints) /
+                       static_cast<double>(totals.validCount));
 }
 
 }  // namespace vhfedi

@@ -5,10 +5,23 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/conversion_run.h"
 #include "conversion/qso_record.h"
+#include "conversion/start_dialogue.h"
 
 namespace vhfedi {
+
+// What the conversion finds in the log: its title, the counts and sums, and the best DX. Counts
+// and sums are exact whole numbers, however long the log.
+struct ConversionTotals {
+    std::string logTitle;  // the first item of <name>.dat
+    std::int64_t qsoCount = 0;
+    std::int64_t validCount = 0;
+    std::int64_t totalPoints = 0;
+    std::int64_t pagePoints = 0;  // of the current page; 0 again after each page footer
+    std::int64_t odxPoints = 0;
+    std::string odxCall;     // the 11-character call field of the best DX
+    std::string odxLocator;  // its locator
+};
 
 struct QsoScore {
     std::int16_t points = 0;
@@ -16,20 +29,22 @@ struct QsoScore {
     bool valid = false;  // not dupe-marked and a locator of exactly 6 characters
 };
 
-// Scores one QSO against the run's own locator and answers; updates the best DX and the
-// valid count. Error 6 when logged points do not fit 16 bits.
-void scoreQso(const QsoRecord& record, ConversionRun& run, QsoScore& score);
+// Scores one QSO against the own locator and the answers; updates the best DX and the valid
+// count. Error 6 when logged points do not fit 16 bits.
+void scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTotals& totals,
+              QsoScore& score);
 
-inline QsoScore scoreQso(const QsoRecord& record, ConversionRun& run) {
+inline QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers,
+                         ConversionTotals& totals) {
     QsoScore score;
-    scoreQso(record, run, score);
+    scoreQso(record, answers, totals, score);
     return score;
 }
 
 // Adds a QSO's points to the total and the page sum.
-void addPoints(ConversionRun& run, std::int16_t points);
+void addPoints(ConversionTotals& totals, std::int16_t points);
 
 // totalPoints / validCount rounded halves to even; 0 when no QSO is valid.
-std::int16_t averagePoints(const ConversionRun& run);
+std::int16_t averagePoints(const ConversionTotals& totals);
 
 }  // namespace vhfedi

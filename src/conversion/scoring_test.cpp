@@ -11,11 +11,18 @@
 namespace vhfedi {
 namespace {
 
-ConversionRun runAt(const std::string& ownLocator, bool checkDistances = true) {
-    ConversionRun run;
-    run.ownLocator = ownLocator;
-    run.ownPoint = locatorToGeoPoint(ownLocator.substr(0, 6));
-    run.checkDistances = checkDistances;
+// The answers and the totals that one QSO after the other is scored with.
+struct Scoring {
+    StartAnswers answers;
+    ConversionTotals totals;
+    QsoScore score(const QsoRecord& record) { return scoreQso(record, answers, totals); }
+};
+
+Scoring runAt(const std::string& ownLocator, bool checkDistances = true) {
+    Scoring run;
+    run.answers.ownLocator = ownLocator;
+    run.answers.ownPoint = locatorToGeoPoint(ownLocator.substr(0, 6));
+    run.answers.checkDistances = checkDistances;
     return run;
 }
 
@@ -66,8 +73,8 @@ TEST(ScoreQso, DistancePointsFromJO70AA) {
         {"AA00AA", 15573},
     };
     for (const Case& c : cases) {
-        ConversionRun run = runAt("JO70AA");
-        const QsoScore score = scoreQso(qsoWith(c.locator), run);
+        Scoring run = runAt("JO70AA");
+        const QsoScore score = run.score(qsoWith(c.locator));
         EXPECT_EQ(score.points, c.points) << c.locator;
         EXPECT_TRUE(score.valid) << c.locator;
         EXPECT_EQ(score.remark, "      ") << c.locator;
@@ -113,19 +120,19 @@ TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
          "      "},
     };
     for (const Case& c : cases) {
-        ConversionRun run = runAt(c.own, c.checkDistances);
-        const QsoScore score = scoreQso(c.qso, run);
+        Scoring run = runAt(c.own, c.checkDistances);
+        const QsoScore score = run.score(c.qso);
         EXPECT_EQ(score.points, c.points) << c.name;
         EXPECT_EQ(score.valid, c.valid) << c.name;
         EXPECT_EQ(score.remark, c.remark) << c.name;
-        EXPECT_EQ(run.validCount, c.valid ? 1 : 0) << c.name;
+        EXPECT_EQ(run.totals.validCount, c.valid ? 1 : 0) << c.name;
     }
 }
 
 TEST(ScoreQso, LoggedPointsBeyondSixteenBitsAreAnOverflow) {
-    ConversionRun run = runAt("JO70AA", false);
+    Scoring run = runAt("JO70AA", false);
     try {
-        scoreQso(qsoWith("JO60AA", "9E99"), run);
+        run.score(qsoWith("JO60AA", "9E99"));
         FAIL() << "no overflow";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.code(), kOverflow);
@@ -133,25 +140,25 @@ TEST(ScoreQso, LoggedPointsBeyondSixteenBitsAreAnOverflow) {
 }
 
 TEST(ScoreQso, BestDxIsTheFirstWithTheHighestPoints) {
-    ConversionRun run = runAt("JO70AA", false);
-    scoreQso(qsoWith("JO60AA", "100", false, "OK1AAA     "), run);
-    scoreQso(qsoWith("JO60AB", "900", true, "OK1DUP     "), run);  // dupe: never the best DX
-    scoreQso(qsoWith("JO6", "900", false, "OK1SHT     "), run);    // unscored: never either
-    scoreQso(qsoWith("JN79XX", "300", false, "OK1BBB     "), run);
-    scoreQso(qsoWith("JN79AA", "300", false, "OK1CCC     "), run);  // equal: the earlier stays
-    EXPECT_EQ(run.odxPoints, 300);
-    EXPECT_EQ(run.odxCall, "OK1BBB     ");
-    EXPECT_EQ(run.odxLocator, "JN79XX");
-    EXPECT_EQ(run.validCount, 3);
+    Scoring run = runAt("JO70AA", false);
+    run.score(qsoWith("JO60AA", "100", false, "OK1AAA     "));
+    run.score(qsoWith("JO60AB", "900", true, "OK1DUP     "));  // dupe: never the best DX
+    run.score(qsoWith("JO6", "900", false, "OK1SHT     "));    // unscored: never either
+    run.score(qsoWith("JN79XX", "300", false, "OK1BBB     "));
+    run.score(qsoWith("JN79AA", "300", false, "OK1CCC     "));  // equal: the earlier stays
+    EXPECT_EQ(run.totals.odxPoints, 300);
+    EXPECT_EQ(run.totals.odxCall, "OK1BBB     ");
+    EXPECT_EQ(run.totals.odxLocator, "JN79XX");
+    EXPECT_EQ(run.totals.validCount, 3);
 }
 
 TEST(ScoreQso, NoPointsLeaveTheBestDxEmpty) {
-    ConversionRun run = runAt("JO70AA", false);
-    scoreQso(qsoWith("JO60AA", "0"), run);
-    scoreQso(qsoWith("JO60AA", "-5"), run);
-    EXPECT_EQ(run.odxPoints, 0);
-    EXPECT_EQ(run.odxCall, "");
-    EXPECT_EQ(run.odxLocator, "");
+    Scoring run = runAt("JO70AA", false);
+    run.score(qsoWith("JO60AA", "0"));
+    run.score(qsoWith("JO60AA", "-5"));
+    EXPECT_EQ(run.totals.odxPoints, 0);
+    EXPECT_EQ(run.totals.odxCall, "");
+    EXPECT_EQ(run.totals.odxLocator, "");
 }
 
 TEST(AveragePoints, RoundsHalvesToEven) {
@@ -168,20 +175,20 @@ TEST(AveragePoints, RoundsHalvesToEven) {
         {3'000'000'000LL, 1'000'000, 3000},  // far past what single precision holds exactly
     };
     for (const Case& c : cases) {
-        ConversionRun run;
-        run.totalPoints = c.total;
-        run.validCount = c.valid;
-        EXPECT_EQ(averagePoints(run), c.average) << c.total << " / " << c.valid;
+        ConversionTotals totals;
+        totals.totalPoints = c.total;
+        totals.validCount = c.valid;
+        EXPECT_EQ(averagePoints(totals), c.average) << c.total << " / " << c.valid;
     }
 }
 
 TEST(AddPoints, TotalsStayExact) {
-    ConversionRun run;
-    run.totalPoints = 16'777'216;  // 2^24: single precision would lose the next point
-    addPoints(run, 1);
-    addPoints(run, -3);
-    EXPECT_EQ(run.totalPoints, 16'777'214);
-    EXPECT_EQ(run.pagePoints, -2);
+    ConversionTotals totals;
+    totals.totalPoints = 16'777'216;  // 2^24: single precision would lose the next point
+    addPoints(totals, 1);
+    addPoints(totals, -3);
+    EXPECT_EQ(totals.totalPoints, 16'777'214);
+    EXPECT_EQ(totals.pagePoints, -2);
 }
 
 }  // namespace

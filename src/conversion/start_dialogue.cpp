@@ -2,7 +2,6 @@
 #include "conversion/start_dialogue.h"
 
 #include "console/console.h"
-#include "conversion/conversion_run.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -39,21 +38,23 @@ bool isValidOwnLocator(std::string_view reply) {
            within(reply[5], 'A', 'X') && within(reply[2], '0', '9') && within(reply[3], '0', '9');
 }
 
-void runStartDialogue(Console& console, ConversionRun& run) {
+StartAnswers runStartDialogue(Console& console) {
+    StartAnswers answers;
     showQuestionScreen(console);
-    run.baseName = console.promptedLine("NAZEV SOUBORU");
+    answers.baseName = console.promptedLine("NAZEV SOUBORU");
     for (;;) {
         showQuestionScreen(console);
         const std::string reply = upper(console.promptedLine("VLASTNI LOKATOR"));
         if (isValidOwnLocator(reply)) {
-            run.ownLocator = reply;
+            answers.ownLocator = reply;
             break;
         }
     }
-    run.checkDistances = askQuestion(console, "KONTROLOVAT VZDALENOSTI? (Ano/Ne)");
-    run.processDupes = askQuestion(console, "ZPRACOVAT DUPE-LOG? (Ano/Ne)");
+    answers.checkDistances = askQuestion(console, "KONTROLOVAT VZDALENOSTI? (Ano/Ne)");
+    answers.processDupes = askQuestion(console, "ZPRACOVAT DUPE-LOG? (Ano/Ne)");
     showScreen(console, BannerVersion::Zero);
-    run.ownPoint = locatorToGeoPoint(std::string_view(run.ownLocator).substr(0, 6));
+    answers.ownPoint = locatorToGeoPoint(std::string_view(answers.ownLocator).substr(0, 6));
+    return answers;
 }
 
 }  // namespace vhfedi

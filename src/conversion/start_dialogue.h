@@ -2,12 +2,24 @@
 // questions, on screens headed by the program banner.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "conversion/locator_geometry.h"
 
 namespace vhfedi {
 
 class Console;
-struct ConversionRun;
+
+// What the operator answers before the conversion starts; later stages read baseName (the file
+// names) and ownLocator.
+struct StartAnswers {
+    std::string baseName;    // the reply to "NAZEV SOUBORU", as typed
+    std::string ownLocator;  // upper-cased; characters after the sixth stay part of it
+    GeoPoint ownPoint;       // of the first six characters of ownLocator
+    bool checkDistances = false;
+    bool processDupes = false;
+};
 
 // Which second banner line a screen shows: the start dialogue has "VERZE 2.0", the screens of
 // the page loop have "VERZE 2.O" with a capital letter O.
@@ -22,6 +34,6 @@ bool isValidOwnLocator(std::string_view reply);
 
 // Asks for baseName, ownLocator (again and again until valid), checkDistances and
 // processDupes, then shows the last start screen and computes ownPoint.
-void runStartDialogue(Console& console, ConversionRun& run);
+StartAnswers runStartDialogue(Console& console);
 
 }  // namespace vhfedi

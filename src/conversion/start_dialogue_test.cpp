@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_console.h"
-#include "conversion/conversion_run.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
@@ -26,8 +25,7 @@ TEST(IsValidOwnLocator, FieldSquareAndSubSquareRanges) {
 
 TEST(StartDialogue, AsksForTheLocatorUntilItIsValid) {
     ScriptedConsole console("mylog\rJO70A\rSO70AA\rJO70AY\rjo70aa\rAa");
-    ConversionRun run;
-    runStartDialogue(console, run);
+    const StartAnswers run = runStartDialogue(console);
     EXPECT_EQ(run.baseName, "mylog");
     EXPECT_EQ(run.ownLocator, "JO70AA");
     EXPECT_TRUE(run.checkDistances);
@@ -39,8 +37,7 @@ TEST(StartDialogue, AsksForTheLocatorUntilItIsValid) {
 
 TEST(StartDialogue, KeepsCharactersAfterTheSixthAndTheNameAsTyped) {
     ScriptedConsole console("  My Log \rJO70ab12\rNN");
-    ConversionRun run;
-    runStartDialogue(console, run);
+    const StartAnswers run = runStartDialogue(console);
     EXPECT_EQ(run.baseName, "My Log");
     EXPECT_EQ(run.ownLocator, "JO70AB12");
     EXPECT_NEAR(run.ownPoint.latitude, 50.0 + 1.5 / 24, 1e-12);
@@ -50,8 +47,7 @@ TEST(StartDialogue, EveryKeyButAMeansNo) {
     const std::string answers[] = {"NN", "xy", "\r\r", "\x1b\x1b", std::string("\0H\0P", 4)};
     for (const std::string& keys : answers) {
         ScriptedConsole console("log\rJO70AA\r" + keys);
-        ConversionRun run;
-        runStartDialogue(console, run);
+        const StartAnswers run = runStartDialogue(console);
         EXPECT_FALSE(run.checkDistances);
         EXPECT_FALSE(run.processDupes);
         EXPECT_EQ(console.keysLeft(), 0u);
@@ -61,8 +57,7 @@ TEST(StartDialogue, EveryKeyButAMeansNo) {
 TEST(StartDialogue, QuestionScreens) {
     // The script ends at the second question, so its screen is the one left to look at.
     ScriptedConsole console("log\rJO70AA\rA");
-    ConversionRun run;
-    EXPECT_THROW(runStartDialogue(console, run), RunEnded);
+    EXPECT_THROW(runStartDialogue(console), RunEnded);
     const Screen& screen = console.screen();
     EXPECT_EQ(screen.rowText(1),
               "           PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI  ");
@@ -73,8 +68,7 @@ TEST(StartDialogue, QuestionScreens) {
 
 TEST(StartDialogue, PromptsStandAtRowTenColumnFive) {
     ScriptedConsole console("log\r");
-    ConversionRun run;
-    EXPECT_THROW(runStartDialogue(console, run), RunEnded);
+    EXPECT_THROW(runStartDialogue(console), RunEnded);
     EXPECT_EQ(console.screen().rowText(10).substr(0, 21), "    VLASTNI LOKATOR? ");
 }
 

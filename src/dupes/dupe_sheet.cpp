@@ -11,7 +11,6 @@
 namespace vhfedi {
 namespace {
 
-constexpr int kSheetChannel = 4;
 constexpr std::size_t kCallWidth = 11;
 constexpr std::size_t kSerialWidth = 3;
 constexpr std::array<int, DupeSheet::kColumnsPerPage> kColumnStarts{1, 20, 40, 60};
@@ -76,8 +75,8 @@ std::vector<std::string> DupeSheet::orderedEntries() const {
 void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
                            std::string_view logTitle) {
     sort();
-    channels.openForOutput(fileName, kSheetChannel);
-    Printer& out = channels.output(kSheetChannel);
+    channels.openForOutput(fileName, Channel::DupeSheet);
+    Printer& out = channels.output(Channel::DupeSheet);
     const std::size_t count = entries_.size();
     std::size_t before = 0;  // entries on the pages already written
     for (int page = 1;; ++page) {
@@ -102,7 +101,7 @@ void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
     }
     out.endLine();
     out.print("\f").endLine();
-    channels.close(kSheetChannel);
+    channels.close(Channel::DupeSheet);
 }
 
 }  // namespace vhfedi

@@ -94,7 +94,7 @@ std::string writtenSheet(DupeSheet& sheet, const std::string& title) {
     TempDir dir;
     Channels channels;
     sheet.writeSheet(channels, "log.abc", title);
-    EXPECT_FALSE(channels.isOpen(4));
+    EXPECT_FALSE(channels.isOpen(Channel::DupeSheet));
     return readFile("log.abc");
 }
 

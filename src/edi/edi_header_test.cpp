@@ -7,7 +7,6 @@
 #include <map>
 #include <vector>
 
-#include "console/scripted_console.h"
 #include "edi/edi_writer.h"
 #include "support/files.h"
 #include "textfiles/channels.h"
@@ -52,12 +51,10 @@ std::vector<std::string> headerFrom(const std::map<int, std::string>& fieldLines
         working += (it != fieldLines.end() ? it->second : "v" + std::to_string(field)) + "\r\n";
     }
     writeFile("reg1test.dat", working + "[Remarks]\r\n");
-    ScriptedConsole console;
     Channels channels;
-    RecoveryStage stage = RecoveryStage::Remarks;
-    EdiWriter(console, channels, stage).writeHeader("OK1ABC");
-    EXPECT_EQ(stage, RecoveryStage::EdiRecords);
-    EXPECT_FALSE(channels.isOpen(1));
+    EdiWriter writer(channels);
+    writer.writeHeader("OK1ABC");
+    writer.closeWorkingFile();
     channels.closeAll();
     return splitLines(readFile("OK1ABC.LOG"));
 }

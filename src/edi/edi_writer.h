@@ -4,36 +4,36 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "edi/edi_header.h"
 #include "edi/edi_qso_record.h"
 #include "textfiles/channels.h"
-#include "titlepage/recovery_stage.h"
 
 namespace vhfedi {
 
+// Writes the file; the run shows what is done on the screen between the steps.
 class EdiWriter {
 public:
-    EdiWriter(Console& console, Channels& channels, RecoveryStage& recoveryStage)
-        : console_(console), channels_(channels), recoveryStage_(recoveryStage) {}
+    explicit EdiWriter(Channels& channels) : channels_(channels) {}
 
-    // Entered when the remarks are finished: closes every channel, writes "[REG1TEST;1]", the 36
-    // header lines and the remarks to the EDI file named after `callsign`, and leaves that file
-    // open on channel 2 with the stage at EdiRecords.
+    // Writes "[REG1TEST;1]", the 36 header lines and the remarks of the working file to the EDI
+    // file named after `callsign`. Both stay open: the EDI file for the records, the working
+    // file until closeWorkingFile.
     void writeHeader(const std::string& callsign);
 
-    // Appends the "[QSORecords;<qsoCount>]" section with the records of <baseName>.asc, shows
-    // the closing message and closes every channel. Startable afresh after the exchange file was
-    // found missing: nothing is written before it is open.
+    // Closing the working file belongs to the records step: nothing after the header may fail
+    // as part of it. Closing it again does nothing.
+    void closeWorkingFile();
+
+    // Appends the "[QSORecords;<qsoCount>]" section with the records of <baseName>.asc and
+    // closes the EDI file, so that a full disk is known before success is reported. Startable
+    // afresh after the exchange file was found missing: nothing is written before it is open.
     void writeQsoRecords(const std::string& baseName, const std::string& qsoCount);
 
 private:
     void writeHeaderLines();
     void copyRemarks();
 
-    Console& console_;
     Channels& channels_;
-    RecoveryStage& recoveryStage_;
 };
 
 }  // namespace vhfedi

@@ -1,6 +1,6 @@
 // Whole EDI files written from a working file and an exchange file on disk and compared byte for
-// byte with files written by hand, and the faults on the way, driven through the central handler
-// the way the stage driver runs the last two steps.
+// byte with files written by hand, and the faults on the way, through the run loop's last steps
+// and its central handler.
 #include "edi/edi_writer.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@
 #include <functional>
 
 #include "console/scripted_console.h"
-#include "edi/recovery.h"
+#include "run/recovery.h"
+#include "run/run_loop.h"
 #include "support/files.h"
 #include "textfiles/channels.h"
 
@@ -42,38 +43,24 @@ public:
     }
 };
 
-struct Failure {
-    RecoveryStage stage;
-    int code;
-};
-
-// The header and the records with their recovery, as the stage driver runs them.
+// The last steps of a run, from the end of the remarks (two Enters) to the end of the EDI file,
+// taken by the run loop with its central handler.
 struct EdiRun {
-    explicit EdiRun(std::string keys = {}) : console(std::move(keys)) {}
+    explicit EdiRun(std::string keys = {}) : console("\r\r" + std::move(keys)) {}
 
     RunOutcome run(const std::string& callsign, const std::string& baseName,
                    const std::string& qsoCount) {
-        EdiWriter writer(console, channels, stage);
+        stages.titlePage.setValue(TitlePage::kCallsignField, callsign);
+        stages.titlePage.setValue(30, qsoCount);
+        stages.answers.baseName = baseName;
+        // The two Enters that end the remarks come before the keys of the case.
+        if (!console.beforeKeys.empty())
+            console.beforeKeys.insert(console.beforeKeys.begin(), 2, nullptr);
         RunOutcome outcome = RunOutcome::Completed;
-        Step step = Step::EdiHeader;
-        while (step != Step::Done) {
-            try {
-                if (step == Step::EdiHeader) {
-                    writer.writeHeader(callsign);
-                    step = Step::EdiRecords;
-                } else if (step == Step::EdiRecords) {
-                    writer.writeQsoRecords(baseName, qsoCount);
-                    step = Step::Done;
-                } else {
-                    ADD_FAILURE() << "the EDI steps never lead elsewhere";
-                    break;
-                }
-            } catch (const RuntimeError& error) {
-                failures.push_back({stage, error.code()});
-                const Recovery recovery = recover(console, stage, error);
-                if (recovery.errorEnd) outcome = RunOutcome::ErrorEnd;
-                step = recovery.next;
-            }
+        try {
+            runSteps(stages, Step::Remarks);
+        } catch (const RunEnded& ended) {
+            outcome = ended.outcome();
         }
         // The way out closes every file with what it holds.
         try {
@@ -91,8 +78,7 @@ struct EdiRun {
 
     OperatorConsole console;
     Channels channels;
-    RecoveryStage stage = RecoveryStage::Remarks;
-    std::vector<Failure> failures;
+    Run stages{console, channels};
 };
 
 const std::string kKomentar = "\nKOMENTAR USPESNE VYTVOREN\n";
@@ -104,8 +90,8 @@ const std::string kGeneral(kGeneralErrorMessage);
 // The remarks editor leaves the working file open for writing on channel 1; here it is still
 // unwritten in its buffer, so the header only reads it whole if every channel is closed first.
 void leaveWorkingFileOpen(Channels& channels, const std::string& content) {
-    channels.openForOutput("reg1test.dat", 1);
-    channels.output(1).print(content);
+    channels.openForOutput("reg1test.dat", Channel::WorkingFile);
+    channels.output(Channel::WorkingFile).print(content);
 }
 
 TEST(EdiWriter, LogOverTwoPagesWithDupesCommasAndRemarks) {
@@ -117,10 +103,11 @@ TEST(EdiWriter, LogOverTwoPagesWithDupesCommasAndRemarks) {
     EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::Completed);
     EXPECT_EQ(readFile("OK1ABC.LOG"), dataFile("edi/contest/OK1ABC.LOG"));
     EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kDenik);
-    EXPECT_TRUE(edi.failures.empty());
-    EXPECT_EQ(edi.stage, RecoveryStage::EdiRecords);
-    for (int channel = 1; channel <= Channels::kCount; ++channel) {
-        EXPECT_FALSE(edi.channels.isOpen(channel)) << channel;
+    EXPECT_FALSE(edi.stages.lastError);
+    EXPECT_EQ(edi.stages.recoveryStage, RecoveryStage::EdiRecords);
+    for (Channel channel :
+         {Channel::WorkingFile, Channel::Edi, Channel::Backup, Channel::ExchangeIn}) {
+        EXPECT_FALSE(edi.channels.isOpen(channel)) << static_cast<int>(channel);
     }
 }
 
@@ -177,10 +164,9 @@ TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
         EXPECT_EQ(edi.shown(), kKomentar + kTitulni + c.screenAfterTitulni) << c.why;
         EXPECT_EQ(readFile("OK1ABC.LOG"), c.ediFile) << c.why;
         EXPECT_EQ(edi.console.keysLeft(), 0u) << c.why;
-        for (const Failure& f : edi.failures) {
-            EXPECT_EQ(f.stage, RecoveryStage::EdiRecords) << c.why;
-            EXPECT_EQ(f.code, kFileNotFound) << c.why;
-        }
+        ASSERT_TRUE(edi.stages.lastError) << c.why;
+        EXPECT_EQ(edi.stages.recoveryStage, RecoveryStage::EdiRecords) << c.why;
+        EXPECT_EQ(edi.stages.lastError->code(), kFileNotFound) << c.why;
     }
 }
 
@@ -239,9 +225,9 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
 
         EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::ErrorEnd) << c.why;
         EXPECT_EQ(edi.shown(), kKomentar + c.screenAfterKomentar) << c.why;
-        ASSERT_EQ(edi.failures.size(), 1u) << c.why;
-        EXPECT_EQ(edi.failures[0].stage, c.stage) << c.why;
-        EXPECT_EQ(edi.failures[0].code, c.code) << c.why;
+        ASSERT_TRUE(edi.stages.lastError) << c.why;
+        EXPECT_EQ(edi.stages.recoveryStage, c.stage) << c.why;
+        EXPECT_EQ(edi.stages.lastError->code(), c.code) << c.why;
         EXPECT_EQ(edi.console.keysLeft(), 1u) << c.why << ": no key is awaited";
         c.check();
     }
@@ -279,8 +265,10 @@ TEST(EdiWriter, DiskFullInTheRecordsIsNeverReportedAsSuccess) {
         EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::ErrorEnd);
     }
     EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kGeneral);
-    ASSERT_EQ(edi.failures.size(), 1u);
-    EXPECT_EQ(edi.failures[0].stage, RecoveryStage::EdiRecords);
+    ASSERT_TRUE(edi.stages.lastError);
+    // The file size limit fails the write with EFBIG.
+    EXPECT_EQ(edi.stages.lastError->code(), kDeviceIoError);
+    EXPECT_EQ(edi.stages.recoveryStage, RecoveryStage::EdiRecords);
     EXPECT_EQ(readFile("OK1ABC.LOG"), expected.substr(0, room));
 }
 

@@ -240,32 +240,36 @@ void OutputFile::close() {
 
 // ---- Channels
 
-Channels::Slot& Channels::slot(int channel) {
-    if (channel < 1 || channel > kCount) throw RuntimeError(kBadFileNumber);
-    return slots_[static_cast<std::size_t>(channel - 1)];
+Channels::Slot& Channels::slot(Channel channel) {
+    return slots_[slotIndex(channel)];
 }
 
-const Channels::Slot& Channels::slot(int channel) const {
-    if (channel < 1 || channel > kCount) throw RuntimeError(kBadFileNumber);
-    return slots_[static_cast<std::size_t>(channel - 1)];
+const Channels::Slot& Channels::slot(Channel channel) const {
+    return slots_[slotIndex(channel)];
 }
 
-bool Channels::isOpen(int channel) const {
+std::size_t Channels::slotIndex(Channel channel) {
+    const int number = static_cast<int>(channel);
+    if (number < 1 || number > kCount) throw RuntimeError(kBadFileNumber);
+    return static_cast<std::size_t>(number - 1);
+}
+
+bool Channels::isOpen(Channel channel) const {
     const Slot& s = slot(channel);
     return s.input || s.output;
 }
 
-void Channels::openForInput(const std::string& name, int channel) {
+void Channels::openForInput(const std::string& name, Channel channel) {
     if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen);
     slot(channel).input = InputFile::open(name);
 }
 
-void Channels::openForOutput(const std::string& name, int channel, bool writeThrough) {
+void Channels::openForOutput(const std::string& name, Channel channel, bool writeThrough) {
     if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen);
     slot(channel).output = OutputFile::create(name, writeThrough);
 }
 
-void Channels::close(int channel) {
+void Channels::close(Channel channel) {
     Slot& s = slot(channel);
     s.input.reset();
     if (s.output) {
@@ -276,9 +280,9 @@ void Channels::close(int channel) {
 
 void Channels::closeAll() {
     int firstError = 0;
-    for (int channel = 1; channel <= kCount; ++channel) {
+    for (int number = 1; number <= kCount; ++number) {
         try {
-            close(channel);
+            close(static_cast<Channel>(number));
         } catch (const RuntimeError& error) {
             if (firstError == 0) firstError = error.code();
         }
@@ -286,28 +290,28 @@ void Channels::closeAll() {
     if (firstError != 0) throw RuntimeError(firstError);
 }
 
-InputFile& Channels::input(int channel) {
+InputFile& Channels::input(Channel channel) {
     Slot& s = slot(channel);
     if (!s.input) throw RuntimeError(kBadFileMode);
     return *s.input;
 }
 
-OutputFile& Channels::output(int channel) {
+OutputFile& Channels::output(Channel channel) {
     Slot& s = slot(channel);
     if (!s.output) throw RuntimeError(kBadFileMode);
     return *s.output;
 }
 
-bool Channels::atEnd(int channel) {
+bool Channels::atEnd(Channel channel) {
     return input(channel).atEnd();
 }
-std::string Channels::readLine(int channel) {
+std::string Channels::readLine(Channel channel) {
     return input(channel).readLine();
 }
-std::string Channels::readItem(int channel) {
+std::string Channels::readItem(Channel channel) {
     return input(channel).readItem();
 }
-void Channels::readItem(int channel, std::string& item) {
+void Channels::readItem(Channel channel, std::string& item) {
     input(channel).readItem(item);
 }
 

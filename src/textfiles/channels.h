@@ -100,36 +100,50 @@ private:
     int column_ = 1;
 };
 
-// The four channels of a run.
+// The four channels of a run, each named after the files it carries in turn: a file is opened
+// on the channel of its name, and two files of one channel are never open at the same time.
+enum class Channel : int {
+    Dat = 1,          // <name>.dat while the conversion reads it
+    WorkingFile = 1,  // reg1test.dat from the title page on
+    Log = 2,          // <name>.log while the conversion writes it
+    Edi = 2,          // the EDI file <CALL>.LOG
+    ExchangeOut = 3,  // <name>.asc while the conversion writes it
+    Backup = 3,       // reg1test.bak
+    DupeSheet = 4,    // <name>.abc
+    ExchangeIn = 4,   // <name>.asc while the EDI writer reads it
+};
+
 class Channels {
 public:
     static constexpr int kCount = 4;
 
-    void openForInput(const std::string& name, int channel);
+    void openForInput(const std::string& name, Channel channel);
     // writeThrough: every line reaches the disk when it ends (the working file).
-    void openForOutput(const std::string& name, int channel, bool writeThrough = false);
+    void openForOutput(const std::string& name, Channel channel, bool writeThrough = false);
     // Closing a channel that is not open does nothing.
-    void close(int channel);
+    void close(Channel channel);
     // Closes every channel; raises the first error after closing all of them.
     void closeAll();
-    bool isOpen(int channel) const;
+    bool isOpen(Channel channel) const;
 
-    bool atEnd(int channel);
-    std::string readLine(int channel);
+    bool atEnd(Channel channel);
+    std::string readLine(Channel channel);
     // Blanks before the item are skipped; a quoted item runs to the next double quote; any
     // other item runs to the next comma or line end, its trailing blanks dropped.
-    std::string readItem(int channel);
-    void readItem(int channel, std::string& item);
-    InputFile& input(int channel);
-    OutputFile& output(int channel);
+    std::string readItem(Channel channel);
+    void readItem(Channel channel, std::string& item);
+    InputFile& input(Channel channel);
+    OutputFile& output(Channel channel);
 
 private:
     struct Slot {
         std::unique_ptr<InputFile> input;
         std::unique_ptr<OutputFile> output;
     };
-    Slot& slot(int channel);
-    const Slot& slot(int channel) const;
+    // Error 52 for a value outside the four channels.
+    static std::size_t slotIndex(Channel channel);
+    Slot& slot(Channel channel);
+    const Slot& slot(Channel channel) const;
 
     std::array<Slot, kCount> slots_;
 };

@@ -28,9 +28,9 @@ std::vector<std::string> allItems(const std::string& content) {
     TempDir dir;
     writeFile("in.txt", content);
     Channels channels;
-    channels.openForInput("in.txt", 1);
+    channels.openForInput("in.txt", Channel::Dat);
     std::vector<std::string> items;
-    while (!channels.atEnd(1)) items.push_back(channels.readItem(1));
+    while (!channels.atEnd(Channel::Dat)) items.push_back(channels.readItem(Channel::Dat));
     return items;
 }
 
@@ -38,9 +38,9 @@ std::vector<std::string> allLines(const std::string& content) {
     TempDir dir;
     writeFile("in.txt", content);
     Channels channels;
-    channels.openForInput("in.txt", 1);
+    channels.openForInput("in.txt", Channel::Dat);
     std::vector<std::string> lines;
-    while (!channels.atEnd(1)) lines.push_back(channels.readLine(1));
+    while (!channels.atEnd(Channel::Dat)) lines.push_back(channels.readLine(Channel::Dat));
     return lines;
 }
 
@@ -98,19 +98,19 @@ TEST(Channels, ReadingPastTheEndAndMissingFiles) {
     TempDir dir;
     writeFile("one.txt", "only\r\n");
     Channels channels;
-    EXPECT_EQ(errorOf([&] { channels.openForInput("missing.dat", 1); }), kFileNotFound);
+    EXPECT_EQ(errorOf([&] { channels.openForInput("missing.dat", Channel::Dat); }), kFileNotFound);
     EXPECT_EQ(errorMessage(kFileNotFound), "File not found");
-    channels.openForInput("one.txt", 1);
-    EXPECT_EQ(channels.readItem(1), "only");
-    EXPECT_TRUE(channels.atEnd(1));
-    EXPECT_EQ(errorOf([&] { channels.readItem(1); }), kInputPastEnd);
-    EXPECT_EQ(errorOf([&] { channels.readLine(1); }), kInputPastEnd);
+    channels.openForInput("one.txt", Channel::Dat);
+    EXPECT_EQ(channels.readItem(Channel::Dat), "only");
+    EXPECT_TRUE(channels.atEnd(Channel::Dat));
+    EXPECT_EQ(errorOf([&] { channels.readItem(Channel::Dat); }), kInputPastEnd);
+    EXPECT_EQ(errorOf([&] { channels.readLine(Channel::Dat); }), kInputPastEnd);
     EXPECT_EQ(errorMessage(kInputPastEnd), "Input past end of file");
-    channels.close(1);
-    channels.close(1);  // closing a closed channel does nothing
+    channels.close(Channel::Dat);
+    channels.close(Channel::Dat);  // closing a closed channel does nothing
     std::filesystem::create_directory("folder.dat");
-    EXPECT_NE(errorOf([&] { channels.openForInput("folder.dat", 2); }), 0);
-    EXPECT_NE(errorOf([&] { channels.openForOutput("folder.dat", 2); }), 0);
+    EXPECT_NE(errorOf([&] { channels.openForInput("folder.dat", Channel::Log); }), 0);
+    EXPECT_NE(errorOf([&] { channels.openForOutput("folder.dat", Channel::Log); }), 0);
 }
 
 TEST(Channels, OnlyPlainFilesAreRead) {
@@ -121,18 +121,19 @@ TEST(Channels, OnlyPlainFilesAreRead) {
     std::filesystem::create_symlink("plain.dat", "link.dat");
     Channels channels;
     for (const char* name : {"folder.dat", "full.dat"}) {
-        EXPECT_EQ(errorOf([&] { channels.openForInput(name, 1); }), kPathFileAccessError) << name;
-        EXPECT_FALSE(channels.isOpen(1));
+        EXPECT_EQ(errorOf([&] { channels.openForInput(name, Channel::Dat); }), kPathFileAccessError)
+            << name;
+        EXPECT_FALSE(channels.isOpen(Channel::Dat));
     }
-    channels.openForInput("link.dat", 1);
-    EXPECT_EQ(channels.readItem(1), "x");
+    channels.openForInput("link.dat", Channel::Dat);
+    EXPECT_EQ(channels.readItem(Channel::Dat), "x");
 }
 
 TEST(Channels, WritesItemsWithCrLfAndTab) {
     TempDir dir;
     Channels channels;
-    channels.openForOutput("out.txt", 2);
-    auto& out = channels.output(2);
+    channels.openForOutput("out.txt", Channel::Log);
+    auto& out = channels.output(Channel::Log);
     out.print("abc").tab(10).print("X").endLine();
     out.print(std::string(50, 'y')).tab(45).print("Z").endLine();
     out.number(17).digits(123, 5).endLine();
@@ -145,8 +146,8 @@ TEST(Channels, OpenForOutputReplacesTheFile) {
     TempDir dir;
     writeFile("out.txt", "old content");
     Channels channels;
-    channels.openForOutput("out.txt", 3);
-    channels.close(3);
+    channels.openForOutput("out.txt", Channel::ExchangeOut);
+    channels.close(Channel::ExchangeOut);
     EXPECT_EQ(readFile("out.txt"), "");
 }
 
@@ -154,13 +155,13 @@ TEST(Channels, FullDiskIsAnErrorAtCloseOrAtTheLine) {
     TempDir dir;
     std::filesystem::create_symlink("/dev/full", "full.txt");
     Channels channels;
-    channels.openForOutput("full.txt", 2);
-    channels.output(2).printLine("buffered");
-    EXPECT_EQ(errorOf([&] { channels.close(2); }), kDiskFull);
-    EXPECT_FALSE(channels.isOpen(2));
+    channels.openForOutput("full.txt", Channel::Log);
+    channels.output(Channel::Log).printLine("buffered");
+    EXPECT_EQ(errorOf([&] { channels.close(Channel::Log); }), kDiskFull);
+    EXPECT_FALSE(channels.isOpen(Channel::Log));
 
-    channels.openForOutput("full.txt", 1, /*writeThrough=*/true);
-    EXPECT_EQ(errorOf([&] { channels.output(1).printLine("at once"); }), kDiskFull);
+    channels.openForOutput("full.txt", Channel::Dat, /*writeThrough=*/true);
+    EXPECT_EQ(errorOf([&] { channels.output(Channel::Dat).printLine("at once"); }), kDiskFull);
     EXPECT_EQ(errorOf([&] { channels.closeAll(); }), 0);  // the failed line is not written again
 }
 

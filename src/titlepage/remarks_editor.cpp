@@ -23,19 +23,16 @@ bool takesIntoLine(unsigned char code) {
 
 }  // namespace
 
-RemarksEditor::RemarksEditor(Console& console, Channels& channels, RecoveryStage& recoveryStage)
-    : console_(console), channels_(channels), recoveryStage_(recoveryStage) {}
+RemarksEditor::RemarksEditor(Console& console, Channels& channels)
+    : console_(console), channels_(channels) {}
 
-void RemarksEditor::run() {
+void RemarksEditor::begin() {
     channels_.close(WorkingFile::kBackupChannel);
-    // A failure here is still the title page's: the editor's own recovery starts with the keys.
     channels_.output(WorkingFile::kChannel).printLine(WorkingFile::kRemarksMarker);
-    keyLoop();
 }
 
 void RemarksEditor::keyLoop() {
     for (;;) {
-        recoveryStage_ = RecoveryStage::Remarks;
         try {
             if (processKey()) return;
         } catch (const RuntimeError&) {

@@ -6,20 +6,20 @@
 
 #include "console/console.h"
 #include "textfiles/channels.h"
-#include "titlepage/recovery_stage.h"
 
 namespace vhfedi {
 
 class RemarksEditor {
 public:
-    RemarksEditor(Console& console, Channels& channels, RecoveryStage& recoveryStage);
+    RemarksEditor(Console& console, Channels& channels);
 
-    // Closes the backup channel, writes the marker line to the working file and takes remark
-    // lines until Enter is pressed twice on an empty line. The working file stays open.
-    void run();
+    // The hand-over from the title page: closes the backup channel and writes the marker line to
+    // the working file. An error here is still the title page's.
+    void begin();
 
-    // The key loop alone, appending to the working file as it stands. A run-time error while a
-    // key is processed drops the rest of that key silently; the loop goes on with the next key.
+    // Takes remark lines, appending them to the working file, until Enter is pressed twice on an
+    // empty line; the working file stays open. A run-time error while a key is processed drops
+    // the rest of that key silently; the loop goes on with the next key.
     void keyLoop();
 
 private:
@@ -39,7 +39,6 @@ private:
 
     Console& console_;
     Channels& channels_;
-    RecoveryStage& recoveryStage_;
     std::string currentLine_;
     bool endPending_ = false;
 };

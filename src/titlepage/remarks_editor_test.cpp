@@ -26,7 +26,6 @@ struct EditorRun {
     TempDir dir;
     ScriptedConsole console;
     Channels channels;
-    RecoveryStage stage = RecoveryStage::TitlePage;
 
     explicit EditorRun(std::string keys) : console(std::move(keys)) {
         channels.openForOutput(WorkingFile::kName, WorkingFile::kChannel, true);
@@ -36,7 +35,9 @@ struct EditorRun {
     // True when the editor ended the remarks itself, false when the keys ran out first.
     bool finishes() {
         try {
-            RemarksEditor(console, channels, stage).run();
+            RemarksEditor editor(console, channels);
+            editor.begin();
+            editor.keyLoop();
         } catch (const RunEnded& ended) {
             EXPECT_EQ(ended.outcome(), RunOutcome::InputEnded);
             return false;
@@ -75,7 +76,6 @@ TEST(RemarksEditor, EnterTwiceAtOnceWritesTheMarkerOnly) {
     EXPECT_TRUE(run.finishes());
     EXPECT_FALSE(run.channels.isOpen(WorkingFile::kBackupChannel));
     EXPECT_TRUE(run.channels.isOpen(WorkingFile::kChannel));
-    EXPECT_EQ(run.stage, RecoveryStage::Remarks);
     EXPECT_EQ(run.file(), kMarker);
     EXPECT_EQ(run.console.beeps(), 0);
 }
@@ -231,18 +231,16 @@ TEST(RemarksEditor, LinesThatCannotBeWrittenAreDroppedSilently) {
     ASSERT_EQ(::symlink("/dev/full", WorkingFile::kName), 0);
     ScriptedConsole console;
     Channels channels;
-    RecoveryStage stage = RecoveryStage::TitlePage;
     channels.openForOutput(WorkingFile::kName, WorkingFile::kChannel, true);
-    RemarksEditor editor(console, channels, stage);
+    RemarksEditor editor(console, channels);
 
     // The marker line is still the title page's: its failure goes to the central handler.
     try {
-        editor.run();
+        editor.begin();
         FAIL() << "the marker line cannot be written";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.code(), kDiskFull);
     }
-    EXPECT_EQ(stage, RecoveryStage::TitlePage);
 
     // From the first key on every failed line is dropped and typing goes on. The full line
     // without a blank leaves the editor although it was not written, so the next full line
@@ -253,7 +251,6 @@ TEST(RemarksEditor, LinesThatCannotBeWrittenAreDroppedSilently) {
     console.locate(kFirstRow, 1);
     editor.keyLoop();
     EXPECT_EQ(console.keysLeft(), 0u);
-    EXPECT_EQ(stage, RecoveryStage::Remarks);
     EXPECT_EQ(console.beeps(), 2);
     std::string screen = console.screen().text();
     EXPECT_EQ(screen.find(kQuestion), std::string::npos);

@@ -3,11 +3,9 @@
 #include "titlepage/title_page_dialogue.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
-#include "titlepage/remarks_editor.h"
 #include "titlepage/working_file.h"
 
 namespace vhfedi {
@@ -25,19 +23,11 @@ bool allowedCharacters(const std::string& value) {
 
 }  // namespace
 
-TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels,
-                                     RecoveryStage& recoveryStage)
-    : console_(console), channels_(channels), recoveryStage_(recoveryStage) {}
-
-const std::string& TitlePageDialogue::value(int field) const {
-    if (field < 1 || field > kTitleFieldCount) throw std::out_of_range("title page field number");
-    return values_[static_cast<std::size_t>(field)];
-}
+TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels, TitlePage& titlePage)
+    : console_(console), channels_(channels), values_(titlePage) {}
 
 void TitlePageDialogue::startTitlePage() {
-    channels_.closeAll();
     console_.clearScreen();
-    recoveryStage_ = RecoveryStage::TitlePage;
     channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
     channels_.openForOutput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
     WorkingFile::copyToBackup(channels_);
@@ -53,12 +43,10 @@ void TitlePageDialogue::newTitlePage() {
     do {
         openNewWorkingFile();
     } while (!enterFields());
-    RemarksEditor(console_, channels_, recoveryStage_).run();
 }
 
 void TitlePageDialogue::openNewWorkingFile() {
     channels_.close(WorkingFile::kChannel);
-    recoveryStage_ = RecoveryStage::TitlePage;
     // Written through, so that every confirmed line is on the disk at once.
     channels_.openForOutput(WorkingFile::kName, WorkingFile::kChannel, true);
     console_.showCursor(10, 12);
@@ -152,7 +140,7 @@ bool TitlePageDialogue::confirmValue(const TitleField& field, const std::string&
         console_.printLine("byl zadan nepovoleny znak!");
         return false;
     }
-    values_[static_cast<std::size_t>(field.number)] = value;
+    values_.setValue(field.number, value);
     console_.clearScreen();
     showRecentFields(field.number);
     console_.printLine("JE ZAPIS SPRAVNY? (A/N)");
@@ -175,7 +163,7 @@ void TitlePageDialogue::showRecentFields(int field) {
         console_.print(titleField(k).prompt);
         console_.print(" : ");
         console_.tab(kValueColumn);
-        console_.printLine(values_[static_cast<std::size_t>(k)]);
+        console_.printLine(values_.value(k));
     }
     console_.endLine();
     console_.endLine();

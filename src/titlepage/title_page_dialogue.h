@@ -1,34 +1,29 @@
 // The title page stage: backs up and offers the old working file, leads the operator through
-// fields 1 to 48 with a confirmation of every value, and hands over to the remarks editor.
+// fields 1 to 48 with a confirmation of every value, up to the hand-over to the remarks editor.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "console/console.h"
 #include "textfiles/channels.h"
 #include "titlepage/catalogue.h"
-#include "titlepage/recovery_stage.h"
+#include "titlepage/title_page.h"
 
 namespace vhfedi {
 
 class TitlePageDialogue {
 public:
-    TitlePageDialogue(Console& console, Channels& channels, RecoveryStage& recoveryStage);
+    TitlePageDialogue(Console& console, Channels& channels, TitlePage& titlePage);
 
-    // The whole stage: closes every channel, copies the old working file to the backup, asks
-    // whether to edit it, then runs newTitlePage. A missing working file raises error 53 with
-    // the stage at TitlePage; the caller then goes on at newTitlePage.
+    // The whole stage: copies the old working file to the backup, asks whether to edit it, then
+    // runs newTitlePage. A missing working file raises error 53; the caller then goes on at
+    // newTitlePage.
     void startTitlePage();
 
-    // Starts the entry afresh at field 1 with an empty working file and returns when the
-    // remarks are finished; the working file is still open on its channel then. Escape at a
-    // confirmation raises RunEnded(OperatorEnded).
+    // Starts the entry afresh at field 1 with an empty working file and returns when field 49 is
+    // reached; the working file is still open on its channel then, and in edit mode the backup
+    // on its own. Escape at a confirmation raises RunEnded(OperatorEnded).
     void newTitlePage();
-
-    // The confirmed value of field 1 to 48 (empty until it is confirmed); field 49 never holds
-    // one.
-    const std::string& value(int field) const;
 
 private:
     enum class OldValue { Taken, BackupEnded, Remarks };
@@ -46,8 +41,7 @@ private:
 
     Console& console_;
     Channels& channels_;
-    RecoveryStage& recoveryStage_;
-    std::array<std::string, kTitleFieldCount + 1> values_{};  // by field number; 0 and 49 unused
+    TitlePage& values_;
     bool editMode_ = false;
     bool oldValueTaken_ = false;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/scripted_console.h"
+#include "run/run_loop.h"
 #include "support/files.h"
 #include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
@@ -24,13 +25,12 @@ using testing::writeFile;
 const std::string kMissingFile = "soubor neni k dispozici, nebo byl zadan nespravny nazev.";
 const std::string kQuestion = "JE ZAPIS SPRAVNY? (A/N)";
 
-// One title page stage with the central handler's answer to a missing file at stage 1 played
-// by the test: its message, then newTitlePage again.
+// The title page stage, taken by the run loop with its central handler, then the remarks editor
+// on its own, so that the screen is left as the editor leaves it.
 struct StageRun {
     ScriptedConsole console;
     Channels channels;
-    RecoveryStage stage = RecoveryStage::None;
-    TitlePageDialogue dialogue{console, channels, stage};
+    Run stages{console, channels};
 
     explicit StageRun(std::string keys) : console(std::move(keys)) {}
 
@@ -39,17 +39,8 @@ struct StageRun {
     RunOutcome run() {
         RunOutcome outcome = RunOutcome::Completed;
         try {
-            bool restart = false;
-            for (;;) {
-                try {
-                    restart ? dialogue.newTitlePage() : dialogue.startTitlePage();
-                    break;
-                } catch (const RuntimeError& error) {
-                    if (error.code() != kFileNotFound || stage != RecoveryStage::TitlePage) throw;
-                    console.printLine(kMissingFile);
-                    restart = true;
-                }
-            }
+            runSteps(stages, Step::TitlePage, Step::Remarks);
+            stages.remarks.keyLoop();
         } catch (const RunEnded& ended) {
             outcome = ended.outcome();
         }
@@ -173,7 +164,7 @@ TEST(TitlePageDialogue, FirstUseWithoutWorkingFileStartsAtFieldOne) {
     EXPECT_EQ(rows[3], "NAZEV ZAVODU?");
     EXPECT_EQ(run.console.screen().rowText(3).substr(0, 14), "NAZEV ZAVODU? ");
     EXPECT_EQ(rows[4], "");
-    EXPECT_EQ(run.stage, RecoveryStage::TitlePage);
+    EXPECT_EQ(run.stages.recoveryStage, RecoveryStage::TitlePage);
     EXPECT_EQ(run.console.cursorShape(), std::make_pair(10, 12));
     EXPECT_EQ(readFile(WorkingFile::kName), "");
     EXPECT_EQ(readFile(WorkingFile::kBackupName), "kept from an earlier run\r\n");
@@ -186,26 +177,26 @@ TEST(TitlePageDialogue, NewTitlePageWritesEveryConfirmedValueOnItsLine) {
     StageRun run(keys + "\r\r");
     EXPECT_EQ(run.run(), RunOutcome::Completed);
     EXPECT_EQ(run.console.keysLeft(), 0u);
-    EXPECT_EQ(run.stage, RecoveryStage::Remarks);
     EXPECT_FALSE(std::filesystem::exists(WorkingFile::kBackupName));
 
     const std::string complete = dataFile("titlepage/complete.dat");
     EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 48) + "[Remarks]\r\n");
 
     // The values in memory, and the same values read back item by item as the EDI header does.
-    EXPECT_EQ(run.dialogue.value(4), "OK1ABC/P");
-    EXPECT_EQ(run.dialogue.value(7), "Snezka, 1603 m");
-    EXPECT_EQ(run.dialogue.value(8), "  pod vrcholem");
-    EXPECT_EQ(run.dialogue.value(10), "1,3 GHz");
-    EXPECT_EQ(run.dialogue.value(14), "Hlavni 12, Praha 4");
-    EXPECT_EQ(run.dialogue.value(30), "123");
-    EXPECT_EQ(run.dialogue.value(49), "");
+    EXPECT_EQ(run.stages.titlePage.value(4), "OK1ABC/P");
+    EXPECT_EQ(run.stages.titlePage.value(7), "Snezka, 1603 m");
+    EXPECT_EQ(run.stages.titlePage.value(8), "  pod vrcholem");
+    EXPECT_EQ(run.stages.titlePage.value(10), "1,3 GHz");
+    EXPECT_EQ(run.stages.titlePage.value(14), "Hlavni 12, Praha 4");
+    EXPECT_EQ(run.stages.titlePage.value(30), "123");
+    EXPECT_EQ(run.stages.titlePage.value(49), "");
     Channels reader;
-    reader.openForInput(WorkingFile::kName, 1);
+    reader.openForInput(WorkingFile::kName, WorkingFile::kChannel);
     for (int field = 1; field <= kTitleValueCount; ++field) {
-        EXPECT_EQ(reader.readItem(1), run.dialogue.value(field)) << field;
+        EXPECT_EQ(reader.readItem(WorkingFile::kChannel), run.stages.titlePage.value(field))
+            << field;
     }
-    EXPECT_EQ(reader.readItem(1), "[Remarks]");
+    EXPECT_EQ(reader.readItem(WorkingFile::kChannel), "[Remarks]");
 
     // Field 49 shows its prompt and ends its row; the remarks follow below it.
     const int prompt = run.lastRowStarting("POZNAMKY K ZAVODU");
@@ -229,13 +220,13 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(readFile(WorkingFile::kBackupName),
               firstLines(complete, 48) +
                   "[Remarks]\r\nZavod probehl bez problemu\r\nx\r\ny\r\ndruhy radek\r\n");
-    EXPECT_EQ(run.dialogue.value(7), "Snezka, 1603 m");
-    EXPECT_EQ(run.dialogue.value(8), "  pod vrcholem");
-    EXPECT_EQ(run.dialogue.value(10), "1,3 GHz");
-    EXPECT_EQ(run.dialogue.value(14), "Hlavni 12, Praha 4");
-    EXPECT_EQ(run.dialogue.value(15), "");
-    EXPECT_EQ(run.dialogue.value(16), "110 00");
-    EXPECT_EQ(run.dialogue.value(48), "612");
+    EXPECT_EQ(run.stages.titlePage.value(7), "Snezka, 1603 m");
+    EXPECT_EQ(run.stages.titlePage.value(8), "  pod vrcholem");
+    EXPECT_EQ(run.stages.titlePage.value(10), "1,3 GHz");
+    EXPECT_EQ(run.stages.titlePage.value(14), "Hlavni 12, Praha 4");
+    EXPECT_EQ(run.stages.titlePage.value(15), "");
+    EXPECT_EQ(run.stages.titlePage.value(16), "110 00");
+    EXPECT_EQ(run.stages.titlePage.value(48), "612");
 
     const int prompt = run.lastRowStarting("POZNAMKY K ZAVODU");
     ASSERT_GT(prompt, 0);
@@ -304,7 +295,7 @@ TEST(TitlePageDialogue, EditModeReplacesRefusedOldValues) {
     EXPECT_EQ(readFile(WorkingFile::kName),
               "Novy zavod\r\n20240601\r\n" +
                   firstLines(partial, 19).substr(firstLines(partial, 2).size()));
-    EXPECT_EQ(run.dialogue.value(3).size(), 80u);
+    EXPECT_EQ(run.stages.titlePage.value(3).size(), 80u);
 }
 
 TEST(TitlePageDialogue, EditModeStartsAgainInNewModeWhenTheBackupRunsOut) {
@@ -320,7 +311,7 @@ TEST(TitlePageDialogue, EditModeStartsAgainInNewModeWhenTheBackupRunsOut) {
     EXPECT_EQ(rows[4], "NAZEV ZAVODU?");
     EXPECT_EQ(readFile(WorkingFile::kName), "");
     EXPECT_EQ(readFile(WorkingFile::kBackupName), partial);
-    EXPECT_EQ(run.stage, RecoveryStage::TitlePage);
+    EXPECT_EQ(run.stages.recoveryStage, RecoveryStage::TitlePage);
 }
 
 TEST(TitlePageDialogue, TypedValueRules) {
@@ -456,18 +447,14 @@ TEST(TitlePageDialogue, ConfirmationKeys) {
     }
 }
 
-TEST(TitlePageDialogue, OtherRunTimeErrorsReachTheCallerAtStageOne) {
+TEST(TitlePageDialogue, OtherRunTimeErrorsAtStageOneEndTheRunWithTheGeneralMessage) {
     TempDir dir;
     writeFile(WorkingFile::kName, "x\r\n");
     std::filesystem::create_directory(WorkingFile::kBackupName);
     StageRun run("a");
-    try {
-        run.run();
-        FAIL() << "the backup cannot be written";
-    } catch (const RuntimeError& error) {
-        EXPECT_NE(error.code(), kFileNotFound);
-    }
-    EXPECT_EQ(run.stage, RecoveryStage::TitlePage);
+    EXPECT_EQ(run.run(), RunOutcome::ErrorEnd);
+    EXPECT_EQ(run.stages.recoveryStage, RecoveryStage::TitlePage);
+    EXPECT_EQ(run.rows()[1], "Obecna chyba programu, pokracujte prosim pozorneji.");
     EXPECT_EQ(run.console.keysLeft(), 1u);
 }
 

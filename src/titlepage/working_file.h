@@ -15,8 +15,8 @@ namespace vhfedi {
 struct WorkingFile {
     static constexpr const char* kName = "reg1test.dat";
     static constexpr const char* kBackupName = "reg1test.bak";
-    static constexpr int kChannel = 1;
-    static constexpr int kBackupChannel = 3;
+    static constexpr Channel kChannel = Channel::WorkingFile;
+    static constexpr Channel kBackupChannel = Channel::Backup;
     static constexpr std::string_view kRemarksMarker = "[Remarks]";
 
     // The line that stores the value: the value itself, or the value inside double quotes.

@@ -31,15 +31,15 @@ TEST(WorkingFileValueLine, EveryValueKeptWholeComesBackAsOneItem) {
     };
     TempDir dir;
     Channels channels;
-    channels.openForOutput(WorkingFile::kName, 1);
+    channels.openForOutput(WorkingFile::kName, WorkingFile::kChannel);
     for (const auto& value : values) {
         ASSERT_TRUE(WorkingFile::keepsWhole(value)) << value;
-        channels.output(1).printLine(WorkingFile::valueLine(value));
+        channels.output(WorkingFile::kChannel).printLine(WorkingFile::valueLine(value));
     }
     channels.closeAll();
-    channels.openForInput(WorkingFile::kName, 1);
-    for (const auto& value : values) EXPECT_EQ(channels.readItem(1), value);
-    EXPECT_TRUE(channels.atEnd(1));
+    channels.openForInput(WorkingFile::kName, WorkingFile::kChannel);
+    for (const auto& value : values) EXPECT_EQ(channels.readItem(WorkingFile::kChannel), value);
+    EXPECT_TRUE(channels.atEnd(WorkingFile::kChannel));
 }
 
 TEST(WorkingFileValueLine, ValuesNoLineCanGiveBackWhole) {

@@ -3,13 +3,10 @@
 #pragma once
 
 #include "console/console.h"
+#include "run/run.h"
 #include "textfiles/runtime_error.h"
-#include "titlepage/recovery_stage.h"
 
 namespace vhfedi {
-
-// The steps of a run, in the order the stage driver takes them.
-enum class Step { Conversion, TitlePage, NewTitlePage, EdiHeader, EdiRecords, Done };
 
 // How the run goes on after an error: at `next`, or (errorEnd) it ends with the error status,
 // the caller closing every file with what it holds.

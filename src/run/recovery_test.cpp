@@ -1,5 +1,5 @@
 // The central error handler: its message, the key it waits for, and how the run goes on.
-#include "edi/recovery.h"
+#include "run/recovery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The central error handler.
-#include "edi/recovery.h"
+#include "run/recovery.h"
 
 namespace vhfedi {
 namespace {

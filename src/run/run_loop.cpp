@@ -1,0 +1,98 @@
+// The run loop: every step of a run and the way an error takes it on.
+#include "run/run_loop.h"
+
+#include "conversion/conversion_run.h"
+#include "run/recovery.h"
+#include "textfiles/runtime_error.h"
+
+namespace vhfedi {
+namespace {
+
+// Declared in the QSO records section.
+constexpr int kQsoCountField = 30;
+
+// An error that nothing handles: its message on a line of its own, then a key ends the run.
+[[noreturn]] void fatalReport(Console& console, const RuntimeError& error) {
+    if (console.column() != 1) console.endLine();
+    console.printLine(error.what());
+    console.printLine("Hit any key to return to system");
+    try {
+        console.nextKey();
+    } catch (const RunEnded&) {
+        // Piped input that has ended: there is no key to wait for.
+    }
+    throw RunEnded(RunOutcome::ErrorEnd);
+}
+
+}  // namespace
+
+Step runStep(Run& run, Step step) {
+    Console& console = run.console;
+    switch (step) {
+        case Step::StartDialogue:
+            run.answers = runStartDialogue(console);
+            return Step::Conversion;
+        case Step::Conversion:
+            run.totals = runConversion(console, run.channels, run.answers, run.dupes);
+            return Step::TitlePage;
+        case Step::TitlePage:
+            run.recoveryStage = RecoveryStage::TitlePage;
+            run.titlePageDialogue.startTitlePage();
+            run.remarks.begin();
+            return Step::Remarks;
+        case Step::NewTitlePage:
+            run.recoveryStage = RecoveryStage::TitlePage;
+            run.titlePageDialogue.newTitlePage();
+            run.remarks.begin();
+            return Step::Remarks;
+        case Step::Remarks:
+            run.recoveryStage = RecoveryStage::Remarks;
+            run.remarks.keyLoop();
+            console.endLine();
+            console.printLine("KOMENTAR USPESNE VYTVOREN");
+            run.channels.closeAll();
+            return Step::EdiHeader;
+        case Step::EdiHeader:
+            run.recoveryStage = RecoveryStage::EdiHeader;
+            run.edi.writeHeader(run.titlePage.value(TitlePage::kCallsignField));
+            console.printLine("TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN");
+            return Step::EdiRecords;
+        case Step::EdiRecords:
+            run.recoveryStage = RecoveryStage::EdiRecords;
+            run.edi.closeWorkingFile();
+            run.edi.writeQsoRecords(run.answers.baseName, run.titlePage.value(kQsoCountField));
+            console.printLine("DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI");
+            run.channels.closeAll();
+            return Step::Done;
+        case Step::Done:
+            break;
+    }
+    return Step::Done;
+}
+
+void runSteps(Run& run, Step first, Step stop) {
+    Step step = first;
+    while (step != Step::Done && step != stop) {
+        try {
+            step = runStep(run, step);
+        } catch (const RuntimeError& error) {
+            run.lastError = error;
+            if (run.recoveryStage == RecoveryStage::None) fatalReport(run.console, error);
+            Recovery recovery{Step::Done, true};
+            try {
+                recovery = recover(run.console, run.recoveryStage, error);
+            } catch (const RuntimeError& handlerError) {
+                fatalReport(run.console, handlerError);
+            }
+            if (recovery.errorEnd) throw RunEnded(RunOutcome::ErrorEnd);
+            step = recovery.next;
+        }
+    }
+}
+
+void runStages(Console& console, Channels& channels) {
+    Run run(console, channels);
+    runSteps(run);
+}
+
+}  // namespace vhfedi

@@ -1,0 +1,21 @@
+// The loop that takes a run from step to step, with the fatal report for errors before the title
+// page and the central handler for errors after it.
+#pragma once
+
+#include "run/run.h"
+
+namespace vhfedi {
+
+// Runs one step and names the one that follows it.
+Step runStep(Run& run, Step step);
+
+// Runs the steps from `first` until `stop` is next (or the run is done). An error before the
+// title page ends the run with the fatal report; from the title page on the central handler
+// restarts a step or ends the run; the failed step is never resumed. A run that does not end
+// normally raises RunEnded (or Interrupted); the caller closes the channels.
+void runSteps(Run& run, Step first = Step::StartDialogue, Step stop = Step::Done);
+
+// A whole run on a console and its channels.
+void runStages(Console& console, Channels& channels);
+
+}  // namespace vhfedi
