@@ -401,10 +401,10 @@ const std::vector<std::string> kAllSampleFiles{"sample.log", "sample.asc", "samp
                                                "reg1test.dat", "OK1ABC.LOG"};
 
 // The EDI file of a log that yields no QSO: the sample's header and remarks, no records.
+// The sample's EDI file up to its records section, which declares no record.
 std::string ediWithoutRecords() {
     const std::string edi = expected("OK1ABC.LOG");
-    const std::string section = "[QSORecords;62]\r\n";
-    return edi.substr(0, edi.find(section) + section.size());
+    return edi.substr(0, edi.find("[QSORecords;")) + "[QSORecords;0]\r\n";
 }
 
 std::string binaryNoise() {
@@ -527,7 +527,9 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              }
              EXPECT_GT(count, 100u);
              const std::string edi = readFile("OK1ABC.LOG");
-             const std::string records = edi.substr(edi.find("[QSORecords;62]\r\n") + 17);
+             const std::string section = "[QSORecords;" + std::to_string(count) + "]\r\n";
+             ASSERT_NE(edi.find(section), std::string::npos);
+             const std::string records = edi.substr(edi.find(section) + section.size());
              EXPECT_EQ(static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n')),
                        count);
          }},

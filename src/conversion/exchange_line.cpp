@@ -33,15 +33,27 @@ std::string formatExchangeLine(const ExchangeRecord& record) {
     return line;
 }
 
+namespace {
+
+// A serial's four columns without the blanks at the start: three digits, or four from 1000 on;
+// blank-padded to three characters on a short line.
+std::string serialField(std::string_view columns) {
+    std::string serial = trimLeft(columns);
+    if (serial.size() < 3) serial.resize(3, ' ');
+    return serial;
+}
+
+}  // namespace
+
 ExchangeFields parseExchangeLine(std::string_view line) {
     ExchangeFields fields;
     fields.date = fixedWidth(mid(line, 1, 6), 6);
     fields.time = fixedWidth(mid(line, 8, 4), 4);
     fields.call = trimRight(mid(line, 13, 12));
     fields.sentReport = trim(mid(line, 25, 3));
-    fields.sentSerial = fixedWidth(trimLeft(mid(line, 28, 4)), 3);
+    fields.sentSerial = serialField(mid(line, 28, 4));
     fields.receivedReport = trim(mid(line, 42, 3));
-    fields.receivedSerial = fixedWidth(trimLeft(mid(line, 45, 4)), 3);
+    fields.receivedSerial = serialField(mid(line, 45, 4));
     fields.receivedLocator = fixedWidth(mid(line, 51, 6), 6);
     fields.isDupe = mid(line, 58, 6) == "*DUPE*";
     fields.pointsText = trimLeft(mid(line, 65, 5));

@@ -35,9 +35,9 @@ struct ExchangeFields {
     std::string time;             // columns 8-11, HHMM
     std::string call;             // columns 13-24, trailing blanks removed
     std::string sentReport;       // columns 25-27, trimmed
-    std::string sentSerial;       // columns 28-31, leading blanks removed, 3 characters
+    std::string sentSerial;       // columns 28-31, leading blanks removed, 3 or 4 characters
     std::string receivedReport;   // columns 42-44, trimmed
-    std::string receivedSerial;   // columns 45-48, leading blanks removed, 3 characters
+    std::string receivedSerial;   // columns 45-48, leading blanks removed, 3 or 4 characters
     std::string receivedLocator;  // columns 51-56, 6 characters
     bool isDupe = false;          // columns 58-63 read "*DUPE*"
     std::string pointsText;       // columns 65-69, leading blanks removed (a 5-digit value whole)

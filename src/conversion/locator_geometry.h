@@ -11,6 +11,9 @@ struct GeoPoint {
     double latitude = 0.0;
 };
 
+// Exactly six characters: 1-2 in A..R, 3-4 in 0..9, 5-6 in A..X (upper case only).
+bool isWellFormedLocator(std::string_view locator);
+
 // The centre of the sub-square named by the first six characters. The characters are not
 // checked: whatever six codes the text holds go through the same formulas. A shorter text
 // counts its missing characters as code 0.

@@ -74,29 +74,44 @@ std::optional<std::int64_t> plainSerial(std::string_view text) {
     return number;
 }
 
-// The serial rule's three characters: the second to fourth of the number text of value + 1000,
-// written into `buffer`.
+// A serial from 1000 to 9999 keeps its four digits; any other gets the serial rule's three: the
+// second to fourth characters of the number text of value + 1000. Written into `buffer`.
 std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24]) {
     if (const auto number = plainSerial(serialText)) {
-        // value + 1000 has four digits or more: its second to fourth are the three below its
-        // leading one.
-        std::int64_t sum = *number + 1000;
-        while (sum >= 10000) sum /= 10;
-        buffer[0] = static_cast<char>('0' + sum / 100 % 10);
-        buffer[1] = static_cast<char>('0' + sum / 10 % 10);
-        buffer[2] = static_cast<char>('0' + sum % 10);
-        return std::string_view(buffer, 3);
+        std::int64_t digits = *number;
+        std::size_t count = 4;
+        if (digits < 1000 || digits > 9999) {
+            // value + 1000 has four digits or more: its second to fourth are the three below its
+            // leading one.
+            digits = *number + 1000;
+            while (digits >= 10000) digits /= 10;
+            count = 3;
+        }
+        for (std::size_t i = count; i-- > 0; digits /= 10) {
+            buffer[i] = static_cast<char>('0' + digits % 10);
+        }
+        return std::string_view(buffer, count);
     }
-    const std::string text = numberText(value(serialText) + 1000);
+    const double number = value(serialText);
+    const bool fourDigits = number >= 1000 && number <= 9999;
+    const std::string text = numberText(fourDigits ? number : number + 1000);
     const std::size_t size = std::min(text.size(), sizeof buffer);
     std::memcpy(buffer, text.data(), size);
-    return std::string_view(buffer, size).substr(1, 3);
+    return fourDigits ? std::string_view(buffer, size).substr(0, 4)
+                      : std::string_view(buffer, size).substr(1, 3);
 }
 
-// Report (3), a blank and the serial digits (3).
+// Report (3), then a blank and three serial digits, or the four digits of a serial from 1000 on.
 void assignReportAndSerial(std::string& out, std::string_view report, std::string_view serial) {
     char digits[24];
-    LineBuilder(out, 7).fixed(report, 3).blanks(1).fixed(serialDigitsOf(serial, digits), 3);
+    const std::string_view serialDigits = serialDigitsOf(serial, digits);
+    LineBuilder line(out, 7);
+    line.fixed(report, 3);
+    if (serialDigits.size() == 4) {
+        line.text(serialDigits);
+    } else {
+        line.blanks(1).fixed(serialDigits, 3);
+    }
 }
 
 void assignBand(std::string& band, std::string_view prefix) {

@@ -28,7 +28,8 @@ std::optional<std::string_view> monthDigitsFor(std::string_view monthName);
 // The band prefix in its 5-character field, with "6" shown as 50 and "2" as 144.
 std::string mapBand(std::string_view prefix);
 
-// The serial rule: the three digits of a serial field ("7" gives "007", "1234" gives "234").
+// The digits of a serial field: a serial from 1000 to 9999 keeps its four ("1043"), any other
+// gets the serial rule's three ("7" gives "007", "10043" gives "100").
 std::string serialDigits(std::string_view serialText);
 
 // Cuts a QSO line with start column S into its fields. monthDigits is taken from the line's

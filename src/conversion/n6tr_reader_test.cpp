@@ -88,16 +88,19 @@ TEST(MapBand, SixAndTwoMetresAreNamedInMegahertz) {
     for (const Case& c : cases) EXPECT_EQ(mapBand(c.prefix), c.band) << c.prefix;
 }
 
-TEST(SerialDigits, ThousandAddedAndThreeDigitsKept) {
+TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
     struct Case {
         const char* text;
         const char* digits;
-    } cases[] = {
-        {"7", "007"},   {"   7", "007"}, {"123", "123"},  {"1234", "234"}, {"", "000"},
-        {"abc", "000"}, {"12.5", "012"}, {"12.6", "013"}, {"9999", "099"},  // 10999 keeps its
-                                                                            // second to fourth
-                                                                            // characters
-    };
+    } cases[] =
+        {
+            {"7", "007"},       {"   7", "007"},  {"123", "123"},   {"999", "999"},
+            {"", "000"},        {"abc", "000"},   {"12.5", "012"},  {"12.6", "013"},
+            {"1000", "1000"},   {"1043", "1043"}, {"1234", "1234"}, {"9999", "9999"},
+            {"1043.6", "1044"},  // read as a number, rounded to its four digits
+            {"10000", "100"},    // 11000 keeps its second to fourth characters, as before
+            {"-5", "95"},        // 995 by the thousand rule
+        };
     for (const Case& c : cases) EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
 }
 
@@ -130,12 +133,12 @@ TEST(ParseQsoLine, LinesOfOtherBandsAndShapes) {
         const char* points;
     } cases[] = {
         {"432CW  03-Sep-99 07:05    5  DL0GTH         599  599 1234  JO50VP            193",
-         "432  ", "030999", "DL0GTH     ", "599 005", "599 234", "JO50VP", false, " 193"},
+         "432  ", "030999", "DL0GTH     ", "599 005", "5991234", "JO50VP", false, " 193"},
         {"1GHSSB 03-Sep-99 07:05    5  OK1KIR         59   55    12  JO60JJ            110",
          "1GH  ", "030999", "OK1KIR     ", "59  005", "55  012", "JO60JJ", false, " 110"},
         // A serial field is four characters wide; a short line gives a short locator.
         {"6SSB 03-Sep-99 07:05 12345 OK1AB          59   59        jo7", "   50", "030999",
-         "OK1AB      ", "59  234", "59  000", "JO7", false, ""},
+         "OK1AB      ", "59 1234", "59  000", "JO7", false, ""},
         {"2CW  03-Sep-99 07:05    5  OK1AB", "  144", "030999", "OK1AB      ", "    005", "    000",
          "", false, ""},
         {"2CW  03-Sep-99 07:05    5  OK1AB          599  599    1  JO70AA   *DUPE", "  144",

@@ -36,7 +36,9 @@ void scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTo
         return;
     }
     score.remark = kNoRemark;
-    if (record.locator.size() != 6) return;
+    // A locator that names no sub-square has no distance to measure, and logged points for it
+    // would claim a QSO that no contest robot can score.
+    if (!isWellFormedLocator(record.locator)) return;
     score.points = pointsOf(record, answers);
     if (score.points > totals.odxPoints) {
         totals.odxPoints = score.points;

@@ -26,7 +26,7 @@ struct ConversionTotals {
 struct QsoScore {
     std::int16_t points = 0;
     std::string remark;  // "*DUPE*" for a dupe-marked QSO, else 6 blanks
-    bool valid = false;  // not dupe-marked and a locator of exactly 6 characters
+    bool valid = false;  // not dupe-marked and a well-formed locator
 };
 
 // Scores one QSO against the own locator and the answers; updates the best DX and the valid

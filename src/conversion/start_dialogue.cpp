@@ -7,10 +7,6 @@
 namespace vhfedi {
 namespace {
 
-bool within(char c, char first, char last) {
-    return c >= first && c <= last;
-}
-
 void showQuestionScreen(Console& console) {
     showScreen(console, BannerVersion::Zero);
     console.locate(10, 5);
@@ -33,9 +29,7 @@ void showScreen(Console& console, BannerVersion version) {
 }
 
 bool isValidOwnLocator(std::string_view reply) {
-    if (reply.size() < 6) return false;
-    return within(reply[0], 'A', 'R') && within(reply[1], 'A', 'R') && within(reply[4], 'A', 'X') &&
-           within(reply[5], 'A', 'X') && within(reply[2], '0', '9') && within(reply[3], '0', '9');
+    return reply.size() >= 6 && isWellFormedLocator(reply.substr(0, 6));
 }
 
 StartAnswers runStartDialogue(Console& console) {

@@ -6,6 +6,8 @@
 namespace vhfedi {
 namespace {
 
+constexpr int kHomeBbsKey = 19;  // "RHBBS=": home BBS (field 20), e-mail (field 21)
+
 // {key number, first field, number of fields, defaults of the empty values}
 constexpr std::array<EdiHeaderRow, kEdiHeaderRows> kRows{{
     {1, 1, 1, {}},      {2, 2, 2, {}},
@@ -17,7 +19,7 @@ constexpr std::array<EdiHeaderRow, kEdiHeaderRows> kRows{{
     {13, 14, 1, {}},    {14, 15, 1, {}},
     {15, 16, 1, {}},    {16, 17, 1, {}},
     {17, 18, 1, {}},    {18, 19, 1, {}},
-    {19, 20, 2, {}},  // home BBS; the e-mail address rides as the second value
+    {19, 20, 2, {}},  // home BBS; the e-mail address rides as the second value, alone without one
     {20, 22, 1, {}},    {21, 23, 1, {}},
     {22, 24, 1, {}},    {23, 25, 1, {}},
     {24, 26, 1, {}},    {25, 27, 1, {}},
@@ -65,6 +67,10 @@ std::span<const EdiHeaderRow> ediHeaderRows() {
 
 std::string ediHeaderLine(const EdiHeaderRow& row, std::span<const std::string> values) {
     std::string line(ediKey(row.keyNumber).text);
+    // Robots take RHBBS as the e-mail address: without a home BBS the address stands alone.
+    if (row.keyNumber == kHomeBbsKey && values.size() == 2 && values[0].empty()) {
+        return line.append(values[1]);
+    }
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) line.push_back(';');
         if (values[i].empty() && i < row.defaults.size()) {

@@ -38,7 +38,8 @@ std::string formatEdiQsoRecord(const ExchangeFields& fields) {
     field(fields.receivedReport);
     field(fields.receivedSerial);
     field("");  // received exchange
-    field(fields.receivedLocator);
+    // A QSO without a locator leaves the field empty: six blanks match no robot's pattern.
+    field(trim(fields.receivedLocator));
     field(fields.pointsText);
     field("");  // new exchange
     field("");  // new locator

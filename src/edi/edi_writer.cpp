@@ -2,6 +2,7 @@
 #include "edi/edi_writer.h"
 
 #include <array>
+#include <cstdint>
 
 #include "conversion/exchange_line.h"
 #include "titlepage/working_file.h"
@@ -42,10 +43,23 @@ void EdiWriter::closeWorkingFile() {
     channels_.close(WorkingFile::kChannel);
 }
 
-void EdiWriter::writeQsoRecords(const std::string& baseName, const std::string& qsoCount) {
-    channels_.openForInput(baseName + ".asc", Channel::ExchangeIn);
+std::int64_t EdiWriter::countExchangeLines(const std::string& exchangeName) {
+    channels_.openForInput(exchangeName, Channel::ExchangeIn);
+    InputFile& exchange = channels_.input(Channel::ExchangeIn);
+    std::int64_t count = 0;
+    for (std::string line; !exchange.atEnd(); ++count) line = exchange.readLine();
+    channels_.close(Channel::ExchangeIn);
+    return count;
+}
+
+void EdiWriter::writeQsoRecords(const std::string& baseName) {
+    // Robots refuse a file whose declared count differs from its records: the count is taken
+    // from the exchange file itself, which is read once to count and once to write.
+    const std::string exchangeName = baseName + ".asc";
+    const std::int64_t records = countExchangeLines(exchangeName);
+    channels_.openForInput(exchangeName, Channel::ExchangeIn);
     Printer& edi = channels_.output(Channel::Edi);
-    edi.print("[QSORecords;").print(qsoCount).printLine("]");
+    edi.print("[QSORecords;").print(std::to_string(records)).printLine("]");
     InputFile& exchange = channels_.input(Channel::ExchangeIn);
     while (!exchange.atEnd()) {
         edi.printLine(formatEdiQsoRecord(parseExchangeLine(exchange.readLine())));

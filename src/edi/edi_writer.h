@@ -2,6 +2,7 @@
 // reg1test.dat, then one QSO record per line of the QSO exchange file <name>.asc.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "edi/edi_header.h"
@@ -24,12 +25,13 @@ public:
     // as part of it. Closing it again does nothing.
     void closeWorkingFile();
 
-    // Appends the "[QSORecords;<qsoCount>]" section with the records of <baseName>.asc and
-    // closes the EDI file, so that a full disk is known before success is reported. Startable
-    // afresh after the exchange file was found missing: nothing is written before it is open.
-    void writeQsoRecords(const std::string& baseName, const std::string& qsoCount);
+    // Appends the "[QSORecords;N]" section with the N records of <baseName>.asc and closes the
+    // EDI file, so that a full disk is known before success is reported. Startable afresh
+    // after the exchange file was found missing: nothing is written before it is open.
+    void writeQsoRecords(const std::string& baseName);
 
 private:
+    std::int64_t countExchangeLines(const std::string& exchangeName);
     void writeHeaderLines();
     void copyRemarks();
 

@@ -48,10 +48,8 @@ public:
 struct EdiRun {
     explicit EdiRun(std::string keys = {}) : console("\r\r" + std::move(keys)) {}
 
-    RunOutcome run(const std::string& callsign, const std::string& baseName,
-                   const std::string& qsoCount) {
+    RunOutcome run(const std::string& callsign, const std::string& baseName) {
         stages.titlePage.setValue(TitlePage::kCallsignField, callsign);
-        stages.titlePage.setValue(30, qsoCount);
         stages.answers.baseName = baseName;
         // The two Enters that end the remarks come before the keys of the case.
         if (!console.beforeKeys.empty())
@@ -100,7 +98,7 @@ TEST(EdiWriter, LogOverTwoPagesWithDupesCommasAndRemarks) {
     EdiRun edi;
     leaveWorkingFileOpen(edi.channels, dataFile("edi/contest/reg1test.dat"));
 
-    EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::Completed);
+    EXPECT_EQ(edi.run("OK1ABC/P", "cq"), RunOutcome::Completed);
     EXPECT_EQ(readFile("OK1ABC.LOG"), dataFile("edi/contest/OK1ABC.LOG"));
     EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kDenik);
     EXPECT_FALSE(edi.stages.lastError);
@@ -117,7 +115,7 @@ TEST(EdiWriter, EmptyExchangeFileAndOnlyTheRemarksMarker) {
     writeFile("reg1test.dat", dataFile("edi/empty/reg1test.dat"));
     EdiRun edi;
 
-    EXPECT_EQ(edi.run("XY/ABCDE", "empty", ""), RunOutcome::Completed);
+    EXPECT_EQ(edi.run("XY/ABCDE", "empty"), RunOutcome::Completed);
     EXPECT_EQ(readFile("ABCDE.LOG"), dataFile("edi/empty/ABCDE.LOG"));
     EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kDenik);
 }
@@ -160,7 +158,7 @@ TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
         EdiRun edi(c.keys);
         edi.console.beforeKeys = c.beforeKeys;
 
-        EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), c.outcome) << c.why;
+        EXPECT_EQ(edi.run("OK1ABC/P", "cq"), c.outcome) << c.why;
         EXPECT_EQ(edi.shown(), kKomentar + kTitulni + c.screenAfterTitulni) << c.why;
         EXPECT_EQ(readFile("OK1ABC.LOG"), c.ediFile) << c.why;
         EXPECT_EQ(edi.console.keysLeft(), 0u) << c.why;
@@ -177,7 +175,7 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
     for (int field = 1; field <= 20; ++field) shortWorking += "v" + std::to_string(field) + "\r\n";
     std::string shortEdi = "[REG1TEST;1]\r\nTName=v1\r\nTDate=v2;v3\r\n";
     const char* keys[] = {
-        "PCall=", "PWWLo=", "PExch=", "PAdr1=", "PAdr2=", "Psect=", "PBand=", "PClub=",
+        "PCall=", "PWWLo=", "PExch=", "PAdr1=", "PAdr2=", "PSect=", "PBand=", "PClub=",
         "RName=", "RCall=", "RAdr1=", "RAdr2=", "RPoCo=", "RCity=", "RCoun=", "RPhon="};
     for (int i = 0; i < 16; ++i) shortEdi += keys[i] + ("v" + std::to_string(i + 4)) + "\r\n";
 
@@ -223,7 +221,7 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
         c.setup();
         EdiRun edi("x");
 
-        EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::ErrorEnd) << c.why;
+        EXPECT_EQ(edi.run("OK1ABC/P", "cq"), RunOutcome::ErrorEnd) << c.why;
         EXPECT_EQ(edi.shown(), kKomentar + c.screenAfterKomentar) << c.why;
         ASSERT_TRUE(edi.stages.lastError) << c.why;
         EXPECT_EQ(edi.stages.recoveryStage, c.stage) << c.why;
@@ -262,7 +260,7 @@ TEST(EdiWriter, DiskFullInTheRecordsIsNeverReportedAsSuccess) {
     EdiRun edi;
     {
         FileSizeLimit limit(room);
-        EXPECT_EQ(edi.run("OK1ABC/P", "cq", "33"), RunOutcome::ErrorEnd);
+        EXPECT_EQ(edi.run("OK1ABC/P", "cq"), RunOutcome::ErrorEnd);
     }
     EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kGeneral);
     ASSERT_TRUE(edi.stages.lastError);

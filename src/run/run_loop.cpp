@@ -8,9 +8,6 @@
 namespace vhfedi {
 namespace {
 
-// Declared in the QSO records section.
-constexpr int kQsoCountField = 30;
-
 // An error that nothing handles: its message on a line of its own, then a key ends the run.
 [[noreturn]] void fatalReport(Console& console, const RuntimeError& error) {
     if (console.column() != 1) console.endLine();
@@ -60,7 +57,7 @@ Step runStep(Run& run, Step step) {
         case Step::EdiRecords:
             run.recoveryStage = RecoveryStage::EdiRecords;
             run.edi.closeWorkingFile();
-            run.edi.writeQsoRecords(run.answers.baseName, run.titlePage.value(kQsoCountField));
+            run.edi.writeQsoRecords(run.answers.baseName);
             console.printLine("DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI");
             run.channels.closeAll();
             return Step::Done;

@@ -69,9 +69,9 @@ constexpr std::array<TitleField, kTitleFieldCount> kFields{{
 
 constexpr std::array<EdiKey, kEdiKeyCount> kKeys{{
     {1, "TName="},  {2, "TDate="},  {3, "PCall="},  {4, "PWWLo="},  {5, "PExch="},  {6, "PAdr1="},
-    {7, "PAdr2="},  {8, "Psect="},  {9, "PBand="},  {10, "PClub="}, {11, "RName="}, {12, "RCall="},
+    {7, "PAdr2="},  {8, "PSect="},  {9, "PBand="},  {10, "PClub="}, {11, "RName="}, {12, "RCall="},
     {13, "RAdr1="}, {14, "RAdr2="}, {15, "RPoCo="}, {16, "RCity="}, {17, "RCoun="}, {18, "RPhon="},
-    {19, "RHBBS="}, {20, "MOpe1="}, {21, "MOpe2="}, {22, "STXEq="}, {23, "SPOWe="}, {24, "SRXEq="},
+    {19, "RHBBS="}, {20, "MOpe1="}, {21, "MOpe2="}, {22, "STXEq="}, {23, "SPowe="}, {24, "SRXEq="},
     {25, "SAnte="}, {26, "SAntH="}, {27, "CQSOs="}, {28, "CQSOP="}, {29, "CWWLs="}, {30, "CWWLB="},
     {31, "CExcs="}, {32, "CExcB="}, {33, "CDXCs="}, {34, "CDXCB="}, {35, "CToSc="}, {36, "CODXC="},
 }};

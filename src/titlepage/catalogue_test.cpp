@@ -63,9 +63,9 @@ TEST(EdiKeys, SixCharactersEndingInEqualsWithTheirOwnLetterCase) {
     }
     EXPECT_EQ(seen.size(), 36u);
     EXPECT_EQ(ediKey(1).text, "TName=");
-    EXPECT_EQ(ediKey(8).text, "Psect=");
+    EXPECT_EQ(ediKey(8).text, "PSect=");
     EXPECT_EQ(ediKey(9).text, "PBand=");
-    EXPECT_EQ(ediKey(23).text, "SPOWe=");
+    EXPECT_EQ(ediKey(23).text, "SPowe=");
     EXPECT_EQ(ediKey(36).text, "CODXC=");
     EXPECT_THROW(ediKey(37), std::out_of_range);
 }
