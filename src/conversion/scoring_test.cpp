@@ -110,6 +110,12 @@ TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
          false, "*DUPE*"},
         {"short locator", "JO70AA", true, qsoWith("JO6", "143"), 0, false, "      "},
         {"long locator", "JO70AA", true, qsoWith("JO60AAB", "143"), 0, false, "      "},
+        {"no locator, measured", "JO70AA", true, qsoWith("      "), 0, false, "      "},
+        {"no locator, logged", "JO70AA", false, qsoWith("      ", "900"), 0, false, "      "},
+        {"four characters", "JO70AA", true, qsoWith("JO70"), 0, false, "      "},
+        {"off the map, measured", "JO70AA", true, qsoWith("ZZ99ZZ"), 0, false, "      "},
+        {"off the map, logged", "JO70AA", false, qsoWith("ZZ99ZZ", "900"), 0, false, "      "},
+        {"digits in letter places", "JO70AA", false, qsoWith("JO7011", "50"), 0, false, "      "},
         {"logged points", "JO70AA", false, qsoWith("JO60AA", " 123"), 123, true, "      "},
         {"empty logged points", "JO70AA", false, qsoWith("JO60AA", ""), 0, true, "      "},
         {"logged halves to even", "JO70AA", false, qsoWith("JO60AA", "12.5"), 12, true, "      "},
@@ -126,6 +132,33 @@ TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
         EXPECT_EQ(score.valid, c.valid) << c.name;
         EXPECT_EQ(score.remark, c.remark) << c.name;
         EXPECT_EQ(run.totals.validCount, c.valid ? 1 : 0) << c.name;
+    }
+}
+
+TEST(IsWellFormedLocator, EdgesOfEachCharacterRange) {
+    struct Case {
+        const char* locator;
+        bool wellFormed;
+    } cases[] = {
+        {"AR09AX", true},  {"JO70AA", true},   {"RA90XA", true},  {"AS00AA", false},
+        {"SA00AA", false}, {"AA0AAA", false},  {"AAA0AA", false}, {"AA00AY", false},
+        {"AA00YA", false}, {"JO70A ", false},  {"      ", false}, {"JO70", false},
+        {"ZZ99ZZ", false}, {"JO70AA1", false}, {"jo70aa", false}, {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isWellFormedLocator(c.locator), c.wellFormed) << c.locator;
+}
+
+TEST(ScoreQso, MalformedLocatorsNeverBecomeTheOdx) {
+    for (const bool measured : {true, false}) {
+        Scoring run = runAt("JO70AA", measured);
+        run.score(qsoWith("JO60AA", "143", false, "OK1AAA     "));
+        for (const char* locator : {"      ", "ZZ99ZZ", "JO70", "AA0AAA"}) {
+            EXPECT_EQ(run.score(qsoWith(locator, "9000", false, "OK9BAD     ")).points, 0);
+        }
+        EXPECT_EQ(run.totals.odxCall, "OK1AAA     ") << measured;
+        EXPECT_EQ(run.totals.odxPoints, 143) << measured;
+        EXPECT_EQ(run.totals.validCount, 1) << measured;
     }
 }
 

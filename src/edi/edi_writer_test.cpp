@@ -79,6 +79,12 @@ struct EdiRun {
     Run stages{console, channels};
 };
 
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 const std::string kKomentar = "\nKOMENTAR USPESNE VYTVOREN\n";
 const std::string kTitulni = "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN\n";
 const std::string kDenik = "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI";
@@ -118,6 +124,46 @@ TEST(EdiWriter, EmptyExchangeFileAndOnlyTheRemarksMarker) {
     EXPECT_EQ(edi.run("XY/ABCDE", "empty"), RunOutcome::Completed);
     EXPECT_EQ(readFile("ABCDE.LOG"), dataFile("edi/empty/ABCDE.LOG"));
     EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kDenik);
+}
+
+// The working file's lines with line `number` (from 1) replaced.
+std::string withLine(const std::string& text, int number, const std::string& line) {
+    std::size_t start = 0;
+    for (int i = 1; i < number; ++i) start = text.find("\r\n", start) + 2;
+    return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
+}
+
+TEST(EdiWriter, RecordsAreCountedWhateverFieldThirtyClaims) {
+    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    for (const std::string typed : {"sixty two", "", "60"}) {
+        TempDir dir;
+        writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
+        writeFile("reg1test.dat", withLine(dataFile("edi/contest/reg1test.dat"), 30, typed));
+        EdiRun edi;
+
+        EXPECT_EQ(edi.run("OK1ABC/P", "cq"), RunOutcome::Completed) << typed;
+        // The claim stays as typed; the section declares the 33 records that follow.
+        const std::string claimed = "CQSOs=" + typed + ";1\r\n";
+        EXPECT_EQ(readFile("OK1ABC.LOG"), replaceFirst(expected, "CQSOs=33;1\r\n", claimed))
+            << typed;
+    }
+}
+
+TEST(EdiWriter, RecordsOfTheExchangeFileAsItIsWhenOpenedAgain) {
+    TempDir dir;
+    writeFile("reg1test.dat", dataFile("edi/contest/reg1test.dat"));
+    const std::string cq = dataFile("edi/contest/cq.asc");
+    const std::string twoLines = cq.substr(0, cq.find("\r\n", cq.find("\r\n") + 2) + 2);
+    EdiRun edi("x");
+    edi.console.beforeKeys = {[&] { writeFile("cq.asc", twoLines); }};
+
+    EXPECT_EQ(edi.run("OK1ABC/P", "cq"), RunOutcome::Completed);
+    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    const std::string header = expected.substr(0, expected.find("[QSORecords;"));
+    const std::string records = expected.substr(expected.find("]\r\n", header.size()) + 3);
+    const std::string firstTwo =
+        records.substr(0, records.find("\r\n", records.find("\r\n") + 2) + 2);
+    EXPECT_EQ(readFile("OK1ABC.LOG"), header + "[QSORecords;2]\r\n" + firstTwo);
 }
 
 TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
