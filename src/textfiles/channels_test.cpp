@@ -109,8 +109,8 @@ TEST(Channels, ReadingPastTheEndAndMissingFiles) {
     channels.close(1);
     channels.close(1);  // closing a closed channel does nothing
     std::filesystem::create_directory("folder.dat");
-    EXPECT_NE(errorOf([&] { channels.openForInput("folder.dat", 2); }), 0);
-    EXPECT_NE(errorOf([&] { channels.openForOutput("folder.dat", 2); }), 0);
+    EXPECT_EQ(errorOf([&] { channels.openForInput("folder.dat", 2); }), kPathFileAccessError);
+    EXPECT_EQ(errorOf([&] { channels.openForOutput("folder.dat", 2); }), kPathFileAccessError);
 }
 
 TEST(Channels, OnlyPlainFilesAreRead) {
