@@ -1,16 +1,8 @@
 // The built binary through the piped console under write faults and hostile input: how each run
 // ends, what the screen shows, and what is left on disk.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,15 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/binary_run.h"
 #include "support/files.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VHFEDI_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VHFEDI_SANITIZED 1
-#endif
-#endif
 
 namespace vhfedi {
 namespace {
@@ -40,9 +25,6 @@ using testing::writeFile;
 
 const fs::path kSource = VHFEDI_SOURCE_DIR;
 const fs::path kExpected = kSource / "tests" / "data" / "sample";
-
-// No run of the sample takes more than a fraction of a second; this catches a hang.
-constexpr auto kDeadline = std::chrono::seconds(20);
 
 const std::string kFatalEnd = "Hit any key to return to system\n";
 const std::string kGeneralError = "Obecna chyba programu, pokracujte prosim pozorneji.\n";
@@ -80,148 +62,17 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-struct Result {
-    int status = -1;  // the exit status; -1 when the run had to be killed
-    bool timedOut = false;
-    std::string screen;  // the transcript on stdout
-    std::string errors;  // stderr
-};
+using Result = testing::RunResult;
 
-// The binary running in the working folder. Keys are sent in parts, so that a test can change
-// the folder while the run waits for a key; a run past the deadline is killed.
-class BinaryRun {
-public:
-    BinaryRun() : deadline_(std::chrono::steady_clock::now() + kDeadline) {
-        std::signal(SIGPIPE, SIG_IGN);  // keys left over when the run has ended
-        int input[2], output[2], errors[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 ||
-            ::pipe2(errors, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(input[0], 0);
-            ::dup2(output[1], 1);
-            ::dup2(errors[1], 2);
-#ifndef VHFEDI_SANITIZED
-            // A run that reads without end fails here instead of filling the machine's memory.
-            const rlimit memory{std::size_t{2} << 30, std::size_t{2} << 30};
-            ::setrlimit(RLIMIT_AS, &memory);
-#endif
-            ::execl(VHFEDI_BINARY, VHFEDI_BINARY, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(input[0]);
-        ::close(output[1]);
-        ::close(errors[1]);
-        input_ = input[1];
-        output_ = output[0];
-        errors_ = errors[0];
-        ::fcntl(input_, F_SETFL, O_NONBLOCK);
-    }
-    ~BinaryRun() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        for (int fd : {input_, output_, errors_}) {
-            if (fd >= 0) ::close(fd);
-        }
-    }
-    BinaryRun(const BinaryRun&) = delete;
-    BinaryRun& operator=(const BinaryRun&) = delete;
-
-    void send(const std::string& keys) {
-        pending_ += keys;
-    }
-
-    // True once the screen shows the text (after what an earlier wait found).
-    bool waitFor(const std::string& text) {
-        for (;;) {
-            const auto at = result_.screen.find(text, searched_);
-            if (at != std::string::npos) {
-                searched_ = at + text.size();
-                return true;
-            }
-            if (!pump()) return false;
-        }
-    }
-
-    // Ends the keys and waits for the end of the run.
-    Result finish() {
-        inputEnds_ = true;
-        while (pump()) {
-        }
-        int raw = 0;
-        ::waitpid(pid_, &raw, 0);
-        pid_ = -1;
-        if (!result_.timedOut && WIFEXITED(raw)) result_.status = WEXITSTATUS(raw);
-        return result_;
-    }
-
-private:
-    // One wait for the pipes; false when no more output can come.
-    bool pump() {
-        if (input_ >= 0 && pending_.empty() && inputEnds_) closeFd(input_);
-        if (output_ < 0 && errors_ < 0) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline_ - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            result_.timedOut = true;
-            ::kill(pid_, SIGKILL);
-            closeFd(output_);
-            closeFd(errors_);
-            return false;
-        }
-        pollfd fds[3] = {{output_, POLLIN, 0},
-                         {errors_, POLLIN, 0},
-                         {pending_.empty() ? -1 : input_, POLLOUT, 0}};
-        if (::poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
-        readInto(fds[0], output_, result_.screen);
-        readInto(fds[1], errors_, result_.errors);
-        if (fds[2].revents != 0) {
-            const ssize_t count = ::write(input_, pending_.data(), pending_.size());
-            if (count > 0) {
-                pending_.erase(0, static_cast<std::size_t>(count));
-            } else if (errno != EAGAIN && errno != EINTR) {
-                pending_.clear();  // the run has stopped reading keys
-                closeFd(input_);
-            }
-        }
-        return true;
-    }
-
-    static void readInto(const pollfd& polled, int& fd, std::string& text) {
-        if (polled.fd < 0 || polled.revents == 0) return;
-        char buffer[65536];
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            text.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-            closeFd(fd);
-        }
-    }
-
-    static void closeFd(int& fd) {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
-    int errors_ = -1;
-    bool inputEnds_ = false;
-    std::string pending_;
-    std::size_t searched_ = 0;
-    Result result_;
-    std::chrono::steady_clock::time_point deadline_;
-};
+// Every run here may meet input that never ends: its memory is limited.
+testing::RunOptions limited() {
+    testing::RunOptions options;
+    options.memoryLimit = std::size_t{2} << 30;
+    return options;
+}
 
 Result runWithKeys(const std::string& keys) {
-    BinaryRun run;
-    run.send(keys);
-    return run.finish();
+    return testing::runBinary(keys, limited());
 }
 
 // The end of a transcript, for a failure message.
@@ -262,6 +113,7 @@ std::size_t timesShown(const std::string& screen, const std::string& text) {
 // ---- Write faults: one output file at a time is a link to /dev/full.
 
 struct WriteFault {
+    std::string name;
     std::string link;                           // the file that cannot be written
     std::map<std::string, std::string> before;  // files left by an earlier run
     std::string linkedOnceShown;  // empty: linked before the run; else while this question waits
@@ -276,8 +128,7 @@ std::string sampleBackup() {
     return replaced(expected("reg1test.dat"), ", druhy", "\r\ndruhy");
 }
 
-TEST(WriteFaults, EachFileOnAFullDisk) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+std::vector<WriteFault> writeFaults() {
     // The last serial of the conversion and the line end on its cleared screen: nothing is shown
     // between the conversion and the message.
     const std::string afterConversion = "062\n\n";
@@ -287,19 +138,35 @@ TEST(WriteFaults, EachFileOnAFullDisk) {
         names.insert(more);
         return names;
     };
-    const std::vector<WriteFault> faults{
+    return {
         // The conversion and the dupe sheet end the run with the fatal report.
-        {"sample.log",
+        {"Log",
+         "sample.log",
          {},
          "",
          titleKeys(),
          fatal,
          {"sample.dat", "sample.log", "sample.asc"},
          {"sample.asc"}},
-        {"sample.asc", {}, "", titleKeys(), fatal, converted, {"sample.log", "sample.abc"}},
-        {"sample.abc", {}, "", titleKeys(), fatal, converted, {"sample.log", "sample.asc"}},
+        {"ExchangeFile",
+         "sample.asc",
+         {},
+         "",
+         titleKeys(),
+         fatal,
+         converted,
+         {"sample.log", "sample.abc"}},
+        {"DupeSheet",
+         "sample.abc",
+         {},
+         "",
+         titleKeys(),
+         fatal,
+         converted,
+         {"sample.log", "sample.asc"}},
         // A device in place of the working file is refused before the backup is touched.
-        {"reg1test.dat",
+        {"WorkingFileBeforeTheRun",
+         "reg1test.dat",
          {{"reg1test.bak", "earlier backup\r\n"}},
          "",
          titleKeys(),
@@ -307,7 +174,8 @@ TEST(WriteFaults, EachFileOnAFullDisk) {
          with(converted, {"reg1test.dat", "reg1test.bak"}),
          {"sample.log", "sample.asc", "sample.abc"}},
         // The working file fails at the first confirmed value; the backup holds the old one.
-        {"reg1test.dat",
+        {"WorkingFileAtTheFirstValue",
+         "reg1test.dat",
          {{"reg1test.dat", expected("reg1test.dat")}},
          kEditQuestion,
          "N" + titleKeys(),
@@ -316,14 +184,16 @@ TEST(WriteFaults, EachFileOnAFullDisk) {
          with(converted, {"reg1test.dat", "reg1test.bak"}),
          {"sample.log", "sample.asc", "sample.abc"}},
         // The backup cannot be written: the working file stays as the earlier run left it.
-        {"reg1test.bak",
+        {"Backup",
+         "reg1test.bak",
          {{"reg1test.dat", expected("reg1test.dat")}},
          "",
          titleKeys(),
          afterConversion + kGeneralError,
          with(converted, {"reg1test.dat", "reg1test.bak"}),
          {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
-        {"OK1ABC.LOG",
+        {"EdiFile",
+         "OK1ABC.LOG",
          {},
          "",
          titleKeys(),
@@ -331,52 +201,63 @@ TEST(WriteFaults, EachFileOnAFullDisk) {
          with(converted, {"reg1test.dat", "OK1ABC.LOG"}),
          {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
     };
-    for (const WriteFault& fault : faults) {
-        SCOPED_TRACE(fault.link +
-                     (fault.linkedOnceShown.empty() ? "" : " (linked during the run)"));
-        TempDir dir;
-        writeFile("sample.dat", sampleLog());
-        for (const auto& [name, content] : fault.before) writeFile(name, content);
-        auto makeLink = [&] {
-            fs::remove(fault.link);
-            fs::create_symlink("/dev/full", fault.link);
-        };
-        BinaryRun run;
-        if (fault.linkedOnceShown.empty()) makeLink();
-        run.send(kStartKeys);
-        if (!fault.linkedOnceShown.empty()) {
-            ASSERT_TRUE(run.waitFor(fault.linkedOnceShown));
-            makeLink();
-        }
-        run.send(fault.keysAfterStart);
-        const Result result = run.finish();
+}
 
-        EXPECT_FALSE(result.timedOut);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, "");
-        EXPECT_TRUE(result.screen.ends_with(fault.screenEnd)) << lastLines(result.screen);
-        EXPECT_EQ(result.screen.find(kHeaderDone), std::string::npos);
-        EXPECT_EQ(result.screen.find(kRecordsDone), std::string::npos);
-        expectPlainTranscript(result.screen);
-        EXPECT_TRUE(fs::is_symlink(fault.link));
-        EXPECT_EQ(filesIn(dir.path()), fault.files);
-        for (const std::string& name : fault.sound) {
-            EXPECT_EQ(readFile(name), expected(name)) << name;
-        }
-        for (const auto& [name, content] : fault.before) {
-            if (name != fault.link) {
-                EXPECT_EQ(readFile(name), content) << name;
-            }
-        }
-        if (!fault.linkedOnceShown.empty()) {
-            EXPECT_EQ(readFile("reg1test.bak"), sampleBackup());
+void PrintTo(const WriteFault& fault, std::ostream* out) {
+    *out << fault.link << (fault.linkedOnceShown.empty() ? "" : " (linked during the run)");
+}
+
+class WriteFaults : public ::testing::TestWithParam<WriteFault> {};
+
+TEST_P(WriteFaults, EndTheRunAndLeaveTheOtherFiles) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const WriteFault& fault = GetParam();
+    TempDir dir;
+    writeFile("sample.dat", sampleLog());
+    for (const auto& [name, content] : fault.before) writeFile(name, content);
+    auto makeLink = [&] {
+        fs::remove(fault.link);
+        fs::create_symlink("/dev/full", fault.link);
+    };
+    testing::BinaryRun run(limited());
+    if (fault.linkedOnceShown.empty()) makeLink();
+    run.send(kStartKeys);
+    if (!fault.linkedOnceShown.empty()) {
+        ASSERT_TRUE(run.waitFor(fault.linkedOnceShown));
+        makeLink();
+    }
+    run.send(fault.keysAfterStart);
+    const Result result = run.finish();
+
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(result.screen.ends_with(fault.screenEnd)) << lastLines(result.screen);
+    EXPECT_EQ(result.screen.find(kHeaderDone), std::string::npos);
+    EXPECT_EQ(result.screen.find(kRecordsDone), std::string::npos);
+    expectPlainTranscript(result.screen);
+    EXPECT_TRUE(fs::is_symlink(fault.link));
+    EXPECT_EQ(filesIn(dir.path()), fault.files);
+    for (const std::string& name : fault.sound) {
+        EXPECT_EQ(readFile(name), expected(name)) << name;
+    }
+    for (const auto& [name, content] : fault.before) {
+        if (name != fault.link) {
+            EXPECT_EQ(readFile(name), content) << name;
         }
     }
+    if (!fault.linkedOnceShown.empty()) {
+        EXPECT_EQ(readFile("reg1test.bak"), sampleBackup());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(FullDisk, WriteFaults, ::testing::ValuesIn(writeFaults()),
+                         [](const auto& info) { return info.param.name; });
 
 // ---- Bad input: hostile logs, base names and title page values.
 
 struct BadInput {
+    std::string name;
     std::string what;
     std::function<void()> setUp;  // the files of the folder before the run
     std::string keys;
@@ -419,14 +300,11 @@ std::string binaryNoise() {
 
 // The sample's working file with some values doctored.
 std::string doctoredWorkingFile(const std::map<int, std::string>& values) {
-    const std::string original = expected("reg1test.dat");
     std::string doctored;
     int line = 1;
-    for (std::size_t at = 0; at < original.size(); ++line) {
-        const auto end = original.find("\r\n", at) + 2;
-        const auto value = values.find(line);
-        doctored += value == values.end() ? original.substr(at, end - at) : value->second + "\r\n";
-        at = end;
+    for (const std::string& text : testing::crlfLines(expected("reg1test.dat"))) {
+        const auto value = values.find(line++);
+        doctored += (value == values.end() ? text : value->second) + "\r\n";
     }
     return doctored;
 }
@@ -442,7 +320,7 @@ std::string editKeys(const std::map<int, std::string>& typed) {
     return keys + "\r\r";
 }
 
-TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
+std::vector<BadInput> badInputs() {
     const std::string log = sampleLog();
     const std::string longText(1 << 20, 'x');
     const std::map<int, std::string> doctored{{1, "Polni \x1b[2Jden 2024"},
@@ -452,9 +330,10 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
                                               {13, "OK1ABC\xff"}};
     const std::string doctoredFile = doctoredWorkingFile(doctored);
     const std::string cutWorkingFile = doctoredWorkingFile({{21, "\x1aok1abc@example.cz"}});
-    const std::vector<BadInput> inputs{
-        {"NUL bytes in a call and a line of them",
-         [&] {
+    return {
+        {"NulBytes",
+         "NUL bytes in a call and a line of them",
+         [=] {
              writeFile("sample.dat", replaced(replaced(log, "OK1KPA", std::string("OK\0KPA", 6)),
                                               "\r\n\r\n", std::string("\r\n\0\0\0\r\n", 7)));
          },
@@ -466,8 +345,9 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
                                std::string("OK\0KPA", 6));
              EXPECT_NE(readFile("sample.abc").find(std::string("OK\0KPA", 6)), std::string::npos);
          }},
-        {"lines of 1 MiB",
-         [&] {
+        {"LinesOfOneMebibyte",
+         "lines of 1 MiB",
+         [=] {
              std::string big = replaced(log, "OK1ABC/P\r\n", "OK1ABC/P" + longText + "\r\n");
              big = replaced(
                  big, "JO70IF             28\r\n",
@@ -477,14 +357,15 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
          sampleKeys(),
          0,
          {kRecordsDone},
-         [&](const Result&) {
+         [=](const Result&) {
              expectSampleFiles(".", "sample", {"sample.asc", "reg1test.dat", "OK1ABC.LOG"});
              const std::string title = "144MHZ POLNI DEN 2024  OK1ABC/P" + longText;
              EXPECT_TRUE(readFile("sample.log").starts_with("LOG: " + title + "    BAND:"));
              EXPECT_TRUE(readFile("sample.abc").starts_with(title + "  DUPE LOG"));
          }},
-        {"no line ends at all: one title up to the first comma, no QSO",
-         [&] { writeFile("sample.dat", replaced(log, "\r\n", "")); },
+        {"NoLineEnds",
+         "no line ends at all: one title up to the first comma, no QSO",
+         [=] { writeFile("sample.dat", replaced(log, "\r\n", "")); },
          sampleKeys(),
          0,
          {kRecordsDone},
@@ -492,13 +373,15 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              EXPECT_EQ(readFile("sample.asc"), "");
              EXPECT_EQ(readFile("OK1ABC.LOG"), ediWithoutRecords());
          }},
-        {"no line end after the last line",
-         [&] { writeFile("sample.dat", log.substr(0, log.find_last_not_of("\r\n") + 1)); },
+        {"NoLastLineEnd",
+         "no line end after the last line",
+         [=] { writeFile("sample.dat", log.substr(0, log.find_last_not_of("\r\n") + 1)); },
          sampleKeys(),
          0,
          {kRecordsDone},
          [](const Result&) { expectSampleFiles(".", "sample", kAllSampleFiles); }},
-        {"only Ctrl-Z",
+        {"OnlyCtrlZ",
+         "only Ctrl-Z",
          [] { writeFile("sample.dat", "\x1a"); },
          sampleKeys(),
          0,
@@ -510,7 +393,8 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              EXPECT_EQ(readFile("sample.asc"), "");
              EXPECT_EQ(readFile("OK1ABC.LOG"), ediWithoutRecords());
          }},
-        {"binary noise",
+        {"BinaryNoise",
+         "binary noise",
          [] { writeFile("sample.dat", binaryNoise()); },
          sampleKeys(),
          0,
@@ -533,8 +417,9 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              EXPECT_EQ(static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n')),
                        count);
          }},
-        {"8-bit characters in the title and a call",
-         [&] {
+        {"EightBitCharacters",
+         "8-bit characters in the title and a call",
+         [=] {
              writeFile("sample.dat", replaced(replaced(log, "POLNI DEN", "P\xd8LN\xcd D\xc9N"),
                                               "OK1KPA", "OK1\xc1PA"));
          },
@@ -550,8 +435,9 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              EXPECT_TRUE(sheet.starts_with("144MHZ P\xd8LN\xcd D\xc9N 2024  OK1ABC/P  DUPE LOG"));
              EXPECT_NE(sheet.find("OK1\xc1PA     001"), std::string::npos);
          }},
-        {"base name with a path",
-         [&] {
+        {"BaseNameWithAPath",
+         "base name with a path",
+         [=] {
              fs::create_directory("sub");
              writeFile("sub/sample.dat", log);
          },
@@ -563,14 +449,16 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              expectSampleFiles("sub", "sample", {"sample.log", "sample.asc", "sample.abc"});
              expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.LOG"});
          }},
-        {"base name with blanks inside",
-         [&] { writeFile("my log.dat", log); },
+        {"BaseNameWithBlanks",
+         "base name with blanks inside",
+         [=] { writeFile("my log.dat", log); },
          "my log" + sampleKeys().substr(6),
          0,
          {kRecordsDone},
          [](const Result&) { expectSampleFiles(".", "my log", kAllSampleFiles); }},
-        {"base name between blanks, which are dropped",
-         [&] { writeFile("sample.dat", log); },
+        {"BaseNameBetweenBlanks",
+         "base name between blanks, which are dropped",
+         [=] { writeFile("sample.dat", log); },
          "  " + sampleKeys().substr(0, 6) + "  " + sampleKeys().substr(6),
          0,
          {kRecordsDone},
@@ -578,20 +466,23 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              expectSampleFiles(".", "sample", kAllSampleFiles);
              EXPECT_EQ(filesIn(".").size(), 6u);
          }},
-        {"base name of a folder",
+        {"BaseNameOfAFolder",
+         "base name of a folder",
          [] { fs::create_directory("x.dat"); },
          "x\rJO70EC\rAAx",
          1,
          {"\nPath/File access error\n" + kFatalEnd},
          [](const Result&) { EXPECT_EQ(filesIn("."), std::set<std::string>{"x.dat"}); }},
-        {"log that is a device, which would never end",
+        {"LogThatIsADevice",
+         "log that is a device, which would never end",
          [] { fs::create_symlink("/dev/zero", "sample.dat"); },
          "sample\rJO70EC\rAAx",
          1,
          {"\nPath/File access error\n" + kFatalEnd},
          [](const Result&) { EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"}); }},
-        {"output name of a folder",
-         [&] {
+        {"OutputNameOfAFolder",
+         "output name of a folder",
+         [=] {
              writeFile("x.dat", log);
              fs::create_directory("x.log");
          },
@@ -602,8 +493,9 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              EXPECT_EQ(filesIn("."), (std::set<std::string>{"x.dat", "x.log"}));
              EXPECT_TRUE(fs::is_empty("x.log"));
          }},
-        {"title page values typed with control and 8-bit characters",
-         [&] { writeFile("sample.dat", log); },
+        {"TypedControlCharacters",
+         "title page values typed with control and 8-bit characters",
+         [=] { writeFile("sample.dat", log); },
          kStartKeys + "a\tb\r\x1b\r\x7f\r\xe1\r\x01\ra\nb\r" + titleKeys(),
          0,
          {"[REG1TEST;1]\nNAZEV ZAVODU? a.b", kRefused, kRefused, kRefused, kRefused, kRefused,
@@ -612,8 +504,9 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
              EXPECT_EQ(timesShown(result.screen, kRefused), 6u);
              expectSampleFiles(".", "sample", kAllSampleFiles);
          }},
-        {"doctored working file in edit mode",
-         [&] {
+        {"DoctoredWorkingFile",
+         "doctored working file in edit mode",
+         [=] {
              writeFile("sample.dat", log);
              writeFile("reg1test.dat", doctoredFile);
          },
@@ -622,7 +515,7 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
          {kEditQuestion, "NAZEV ZAVODU" + std::string(32, ' ') + "Polni .[2Jden 2024\n" + kRefused,
           "OK1ABC/P.\n" + kRefused, "Milesovka.", "Jan.Novak \n" + kRefused, "OK1ABC.\n" + kRefused,
           "Ukoncete 2x <ENTER>", kRecordsDone},
-         [&](const Result& result) {
+         [=](const Result& result) {
              EXPECT_EQ(timesShown(result.screen, kRefused), 4u);
              EXPECT_EQ(readFile("reg1test.bak"), replaced(doctoredFile, ", druhy", "\r\ndruhy"));
              // Only the form feed, which a value may hold, comes through.
@@ -635,8 +528,9 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
                                 "Milesovka\f"));
              expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "sample.abc"});
          }},
-        {"working file cut short by Ctrl-Z, in edit mode",
-         [&] {
+        {"WorkingFileCutShort",
+         "working file cut short by Ctrl-Z, in edit mode",
+         [=] {
              writeFile("sample.dat", log);
              writeFile("reg1test.dat", cutWorkingFile);
          },
@@ -646,28 +540,38 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
           "vychozi soubor neni k dispozici, nebo neni kompletni.\nMusite vypsat novy.\n"
           "[REG1TEST;1]\nNAZEV ZAVODU? ",
           kRecordsDone},
-         [&](const Result&) {
+         [=](const Result&) {
              EXPECT_EQ(readFile("reg1test.bak"),
                        cutWorkingFile.substr(0, cutWorkingFile.find('\x1a')));
              expectSampleFiles(".", "sample", kAllSampleFiles);
          }},
     };
-    for (const BadInput& input : inputs) {
-        SCOPED_TRACE(input.what);
-        TempDir dir;
-        input.setUp();
-        const Result result = runWithKeys(input.keys);
-        EXPECT_FALSE(result.timedOut);
-        EXPECT_EQ(result.status, input.status) << result.errors;
-        EXPECT_EQ(result.errors, "");
-        expectPlainTranscript(result.screen);
-        expectShownInOrder(result.screen, input.shown);
-        if (input.status != 0) {
-            EXPECT_TRUE(result.screen.ends_with(input.shown.back())) << lastLines(result.screen);
-        }
-        input.check(result);
-    }
 }
+
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.what;
+}
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
+    const BadInput& input = GetParam();
+    TempDir dir;
+    input.setUp();
+    const Result result = runWithKeys(input.keys);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, input.status) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    expectPlainTranscript(result.screen);
+    expectShownInOrder(result.screen, input.shown);
+    if (input.status != 0) {
+        EXPECT_TRUE(result.screen.ends_with(input.shown.back())) << lastLines(result.screen);
+    }
+    input.check(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, BadInputs, ::testing::ValuesIn(badInputs()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vhfedi

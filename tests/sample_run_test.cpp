@@ -1,12 +1,11 @@
 // The built binary run through the piped console: the bundled sample, and the ways a run ends
 // early.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "support/binary_run.h"
 #include "support/files.h"
 
 namespace vhfedi {
@@ -15,95 +14,87 @@ namespace {
 namespace fs = std::filesystem;
 using testing::filesIn;
 using testing::readFile;
+using testing::RunResult;
 using testing::TempDir;
-using testing::writeFile;
 
 const fs::path kSource = VHFEDI_SOURCE_DIR;
+const fs::path kExpected = kSource / "tests" / "data" / "sample";
 
-struct Result {
-    int status;
-    std::string screen;  // the transcript on stdout
-    std::string errors;  // stderr
-};
+// The two lines at the top of every screen of the start dialogue and the conversion, as the
+// transcript shows them.
+const std::string kBanner =
+    "           PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI\n"
+    "                           VERZE 2.0\n";
+const std::string kFatalEnd = "Hit any key to return to system\n";
 
-// Runs the binary in the current folder with the keys on stdin; the transcript and stderr are
-// kept outside the folder.
-Result runBinary(const std::string& keys, const TempDir& outside) {
-    writeFile(outside.path() / "keys", keys);
-    const std::string command =
-        "'" + std::string(VHFEDI_BINARY) + "' < '" + (outside.path() / "keys").string() + "' > '" +
-        (outside.path() / "out").string() + "' 2> '" + (outside.path() / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(outside.path() / "out"),
-                  readFile(outside.path() / "err")};
-    return result;
+std::string sampleKeys() {
+    return readFile(kSource / "examples" / "sample.keys");
 }
 
 TEST(SampleRun, WritesTheExpectedFiles) {
-    TempDir outside;
     TempDir dir;
     fs::copy_file(kSource / "examples" / "sample.dat", dir.path() / "sample.dat");
-    const Result result = runBinary(readFile(kSource / "examples" / "sample.keys"), outside);
+    const RunResult result = testing::runBinary(sampleKeys());
 
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(filesIn(dir.path()),
               (std::set<std::string>{"sample.dat", "sample.log", "sample.asc", "sample.abc",
                                      "reg1test.dat", "OK1ABC.LOG"}));
-    const fs::path expected = kSource / "tests" / "data" / "sample";
-    EXPECT_EQ(readFile("sample.log"), readFile(expected / "expected.log"));
-    EXPECT_EQ(readFile("sample.asc"), readFile(expected / "expected.asc"));
-    EXPECT_EQ(readFile("sample.abc"), readFile(expected / "expected.abc"));
-    EXPECT_EQ(readFile("reg1test.dat"), readFile(expected / "expected.reg1test.dat"));
-    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(expected / "expected.edi"));
-    EXPECT_NE(result.screen.find("konvertuje se qso"), std::string::npos);
-    EXPECT_NE(result.screen.find("soubor neni k dispozici, nebo byl zadan nespravny nazev.\n"
-                                 "[REG1TEST;1]\nNAZEV ZAVODU? "),
-              std::string::npos);
-    EXPECT_NE(result.screen.find("KOMENTAR USPESNE VYTVOREN\n"
-                                 "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN\n"
-                                 "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI\n"),
-              std::string::npos)
-        << result.screen;
+    EXPECT_EQ(readFile("sample.log"), readFile(kExpected / "expected.log"));
+    EXPECT_EQ(readFile("sample.asc"), readFile(kExpected / "expected.asc"));
+    EXPECT_EQ(readFile("sample.abc"), readFile(kExpected / "expected.abc"));
+    EXPECT_EQ(readFile("reg1test.dat"), readFile(kExpected / "expected.reg1test.dat"));
+    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kExpected / "expected.edi"));
+    EXPECT_EQ(result.screen, readFile(kExpected / "expected.transcript"));
 }
 
 TEST(SampleRun, MissingLogGivesTheFatalReport) {
+    const std::string screen =
+        kBanner + "    NAZEV SOUBORU? nosuchlog\n" + kBanner + "    VLASTNI LOKATOR? JO70AA\n" +
+        kBanner + "    KONTROLOVAT VZDALENOSTI? (Ano/Ne)\n" + kBanner +
+        "    ZPRACOVAT DUPE-LOG? (Ano/Ne)\n" + kBanner + "File not found\n" + kFatalEnd;
     for (const char* keysAfter : {"", "x"}) {  // the key of the report, or the input ended there
-        TempDir outside;
+        SCOPED_TRACE(keysAfter);
         TempDir dir;
-        const Result result = runBinary(std::string("nosuchlog\rJO70AA\rAA") + keysAfter, outside);
+        const RunResult result =
+            testing::runBinary(std::string("nosuchlog\rJO70AA\rAA") + keysAfter);
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.screen.find("\nFile not found\nHit any key to return to system\n"),
-                  std::string::npos)
-            << result.screen;
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.screen, screen);
         EXPECT_TRUE(fs::is_empty(dir.path()));
     }
 }
 
 TEST(SampleRun, InputEndingInTheDialogueEndsTheRun) {
-    TempDir outside;
     TempDir dir;
-    const Result result = runBinary("sample\r", outside);
+    const RunResult result = testing::runBinary("sample\r");
     EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.errors.find("standard input ended"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors, "vhfedi: standard input ended while a key was awaited\n");
+    EXPECT_EQ(result.screen,
+              kBanner + "    NAZEV SOUBORU? sample\n" + kBanner + "    VLASTNI LOKATOR? \n");
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(SampleRun, FileThatCannotBeClosedFailsTheRun) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    TempDir outside;
     TempDir dir;
     fs::copy_file(kSource / "examples" / "sample.dat", dir.path() / "sample.dat");
     // The exchange file stays open after the conversion; its buffered lines fail when the title
     // page stage closes it, before the title page handles errors.
     fs::create_symlink("/dev/full", dir.path() / "sample.asc");
-    const Result result = runBinary(readFile(kSource / "examples" / "sample.keys"), outside);
+    const RunResult result = testing::runBinary(sampleKeys());
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.screen.find("\nDisk full\nHit any key to return to system\n"),
-              std::string::npos)
-        << result.screen;
+    EXPECT_EQ(result.errors, "");
+    // The screen of a sound run up to the last serial of the conversion, then the report.
+    const std::string sound = readFile(kExpected / "expected.transcript");
+    const std::string lastSerial = "                                  062\n";
+    const auto converted = sound.find(lastSerial);
+    ASSERT_NE(converted, std::string::npos);
+    EXPECT_EQ(result.screen,
+              sound.substr(0, converted + lastSerial.size()) + "\nDisk full\n" + kFatalEnd);
     EXPECT_FALSE(fs::exists("reg1test.dat"));
-    EXPECT_EQ(readFile("sample.log"), readFile(kSource / "tests/data/sample/expected.log"));
+    EXPECT_EQ(readFile("sample.log"), readFile(kExpected / "expected.log"));
 }
 
 }  // namespace

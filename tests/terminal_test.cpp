@@ -176,9 +176,13 @@ TEST_F(TerminalTest, IdleWaitUsesNoCpu) {
     ASSERT_TRUE(startAtPrompt()) << screenText();
     const pid_t probe = session().programPid();
     ASSERT_GT(probe, 0);
+    // -1 means /proc could not be read: without both readings the difference proves nothing.
     const long before = processCpuMs(probe);
+    ASSERT_GE(before, 0) << "no CPU time in /proc for process " << probe;
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_LT(processCpuMs(probe) - before, 50);
+    const long after = processCpuMs(probe);
+    ASSERT_GE(after, 0) << "no CPU time in /proc for process " << probe;
+    EXPECT_LT(after - before, 50);
     // A lone Escape waits a few milliseconds for the rest of a sequence, then rests as well.
     session().sendKeys({"Enter", "Escape"});
     EXPECT_EQ(session().waitForExit(), 0);

@@ -7,7 +7,9 @@
 #include <set>
 
 #include "support/files.h"
+#include "support/title_listing.h"
 #include "support/tmux_session.h"
+#include "textfiles/text.h"
 #include "titlepage/catalogue.h"
 
 namespace vhfedi::testing {
@@ -30,8 +32,6 @@ constexpr const char* kRemarksDone = "KOMENTAR USPESNE VYTVOREN";
 constexpr const char* kHeaderDone = "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN";
 constexpr const char* kRecordsDone = "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI";
 constexpr int kRows = 25;
-// A prompt and " : " longer than this push the listed value onto the next row.
-constexpr std::size_t kValueColumn = 45;
 
 // examples/sample.keys cut where the dialogue asks: the start dialogue, the 48 values each
 // confirmed with A, and the remarks (one line, written with A, then Enter twice).
@@ -79,22 +79,10 @@ const SampleKeys& sampleKeys() {
     return keys;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto end = text.find("\r\n", at);
-        if (end == std::string::npos) throw std::runtime_error("a line without CR LF");
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
-
 // The working file of the sample run, one entry per line: the 48 confirmed values, the marker,
 // the remark.
 const std::vector<std::string>& expectedWorkingLines() {
-    static const auto lines = linesOf(readFile(kExpected / "expected.reg1test.dat"));
+    static const auto lines = crlfLines(readFile(kExpected / "expected.reg1test.dat"));
     return lines;
 }
 
@@ -105,31 +93,16 @@ std::string workingFilePrefix(std::size_t count) {
     return text;
 }
 
-std::string trimRight(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 std::string promptOf(int field) {
     return std::string(titleField(field).prompt);
-}
-
-// The listing rows of one field: prompt, " : ", the value in its column (on the next row when
-// the prompt reaches past it).
-void addListed(std::vector<std::string>& rows, int field, const std::string& value) {
-    const std::string head = promptOf(field) + " : ";
-    if (head.size() < kValueColumn) {
-        rows.push_back(trimRight(head + std::string(kValueColumn - 1 - head.size(), ' ') + value));
-    } else {
-        rows.push_back(trimRight(head));
-        rows.push_back(trimRight(std::string(kValueColumn - 1, ' ') + value));
-    }
 }
 
 // The listing of the sample's confirmed values for fields first to last, then two empty rows.
 std::vector<std::string> listing(int first, int last) {
     std::vector<std::string> rows;
-    for (int k = first; k <= last; ++k) addListed(rows, k, expectedWorkingLines().at(k - 1));
+    for (int k = first; k <= last; ++k) {
+        for (auto& row : listingRows(k, expectedWorkingLines().at(k - 1))) rows.push_back(row);
+    }
     rows.insert(rows.end(), {"", ""});
     return rows;
 }

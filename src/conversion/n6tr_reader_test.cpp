@@ -104,27 +104,14 @@ TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
     for (const Case& c : cases) EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
 }
 
-TEST(ParseQsoLine, FieldsAtTheirOffsets) {
-    std::string month = "  ";
-    const QsoRecord r = parseQsoLine(k144Line, 1, month);
-    EXPECT_EQ(r.band, "  144");
-    EXPECT_EQ(r.date, "120699");  // day, month, year
-    EXPECT_EQ(month, "06");
-    EXPECT_EQ(r.hour, "14");
-    EXPECT_EQ(r.minute, "23");
-    EXPECT_EQ(r.call, "OK1KHL/P   ");
-    EXPECT_EQ(r.sentField, "599 017");
-    EXPECT_EQ(r.receivedField, "579 123");
-    EXPECT_EQ(r.locator, "JO70AB");
-    EXPECT_TRUE(r.dupeMarked);
-    EXPECT_EQ(r.loggedPoints, " 143");
-}
-
-TEST(ParseQsoLine, LinesOfOtherBandsAndShapes) {
+TEST(ParseQsoLine, FieldsAtTheirOffsetsOnEveryBandAndShape) {
     struct Case {
         const char* line;
         const char* band;
-        const char* date;
+        const char* date;  // day, month, year
+        const char* month;
+        const char* hour;
+        const char* minute;
         const char* call;
         const char* sent;
         const char* received;
@@ -132,31 +119,36 @@ TEST(ParseQsoLine, LinesOfOtherBandsAndShapes) {
         bool dupe;
         const char* points;
     } cases[] = {
+        {k144Line, "  144", "120699", "06", "14", "23", "OK1KHL/P   ", "599 017", "579 123",
+         "JO70AB", true, " 143"},
         {"432CW  03-Sep-99 07:05    5  DL0GTH         599  599 1234  JO50VP            193",
-         "432  ", "030999", "DL0GTH     ", "599 005", "5991234", "JO50VP", false, " 193"},
+         "432  ", "030999", "09", "07", "05", "DL0GTH     ", "599 005", "5991234", "JO50VP", false,
+         " 193"},
         {"1GHSSB 03-Sep-99 07:05    5  OK1KIR         59   55    12  JO60JJ            110",
-         "1GH  ", "030999", "OK1KIR     ", "59  005", "55  012", "JO60JJ", false, " 110"},
+         "1GH  ", "030999", "09", "07", "05", "OK1KIR     ", "59  005", "55  012", "JO60JJ", false,
+         " 110"},
         // A serial field is four characters wide; a short line gives a short locator.
-        {"6SSB 03-Sep-99 07:05 12345 OK1AB          59   59        jo7", "   50", "030999",
-         "OK1AB      ", "59 1234", "59  000", "JO7", false, ""},
-        {"2CW  03-Sep-99 07:05    5  OK1AB", "  144", "030999", "OK1AB      ", "    005", "    000",
-         "", false, ""},
+        {"6SSB 03-Sep-99 07:05 12345 OK1AB          59   59        jo7", "   50", "030999", "09",
+         "07", "05", "OK1AB      ", "59 1234", "59  000", "JO7", false, ""},
+        {"2CW  03-Sep-99 07:05    5  OK1AB", "  144", "030999", "09", "07", "05", "OK1AB      ",
+         "    005", "    000", "", false, ""},
         {"2CW  03-Sep-99 07:05    5  OK1AB          599  599    1  JO70AA   *DUPE", "  144",
-         "030999", "OK1AB      ", "599 005", "599 001", "JO70AA", false, ""},
+         "030999", "09", "07", "05", "OK1AB      ", "599 005", "599 001", "JO70AA", false, ""},
     };
     for (const Case& c : cases) {
         std::string month = "  ";
         const QsoRecord r = parseQsoLine(c.line, *findStartColumn(c.line), month);
         EXPECT_EQ(r.band, c.band) << c.line;
         EXPECT_EQ(r.date, c.date) << c.line;
+        EXPECT_EQ(month, c.month) << c.line;
+        EXPECT_EQ(r.hour, c.hour) << c.line;
+        EXPECT_EQ(r.minute, c.minute) << c.line;
         EXPECT_EQ(r.call, c.call) << c.line;
         EXPECT_EQ(r.sentField, c.sent) << c.line;
         EXPECT_EQ(r.receivedField, c.received) << c.line;
         EXPECT_EQ(r.locator, c.locator) << c.line;
         EXPECT_EQ(r.dupeMarked, c.dupe) << c.line;
         EXPECT_EQ(r.loggedPoints, c.points) << c.line;
-        EXPECT_EQ(r.hour, "07") << c.line;
-        EXPECT_EQ(r.minute, "05") << c.line;
     }
 }
 

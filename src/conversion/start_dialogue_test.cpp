@@ -23,53 +23,70 @@ TEST(IsValidOwnLocator, FieldSquareAndSubSquareRanges) {
     for (const Case& c : cases) EXPECT_EQ(isValidOwnLocator(c.reply), c.valid) << c.reply;
 }
 
-TEST(StartDialogue, AsksForTheLocatorUntilItIsValid) {
-    ScriptedConsole console("mylog\rJO70A\rSO70AA\rJO70AY\rjo70aa\rAa");
-    const StartAnswers run = runStartDialogue(console);
-    EXPECT_EQ(run.baseName, "mylog");
-    EXPECT_EQ(run.ownLocator, "JO70AA");
-    EXPECT_TRUE(run.checkDistances);
-    EXPECT_TRUE(run.processDupes);
-    EXPECT_NEAR(run.ownPoint.longitude, 14.0 + 1.0 / 24, 1e-12);
-    EXPECT_NEAR(run.ownPoint.latitude, 50.0 + 1.0 / 48, 1e-12);
-    EXPECT_EQ(console.keysLeft(), 0u);
-}
-
-TEST(StartDialogue, KeepsCharactersAfterTheSixthAndTheNameAsTyped) {
-    ScriptedConsole console("  My Log \rJO70ab12\rNN");
-    const StartAnswers run = runStartDialogue(console);
-    EXPECT_EQ(run.baseName, "My Log");
-    EXPECT_EQ(run.ownLocator, "JO70AB12");
-    EXPECT_NEAR(run.ownPoint.latitude, 50.0 + 1.5 / 24, 1e-12);
-}
-
-TEST(StartDialogue, EveryKeyButAMeansNo) {
-    const std::string answers[] = {"NN", "xy", "\r\r", "\x1b\x1b", std::string("\0H\0P", 4)};
-    for (const std::string& keys : answers) {
-        ScriptedConsole console("log\rJO70AA\r" + keys);
+TEST(StartDialogue, RepliesAndAnswers) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* baseName;
+        const char* ownLocator;
+        bool yes;  // both questions answered yes
+        double longitude;
+        double latitude;
+    } cases[] = {
+        {"the locator is asked for until it is valid", "mylog\rJO70A\rSO70AA\rJO70AY\rjo70aa\rAa",
+         "mylog", "JO70AA", true, 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},
+        {"characters after the sixth and the name as typed", "  My Log \rJO70ab12\rNN", "My Log",
+         "JO70AB12", false, 14.0 + 1.0 / 24, 50.0 + 1.5 / 24},
+        // Every key but A means no.
+        {"N", "log\rJO70AA\rNN", "log", "JO70AA", false, 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},
+        {"other letters", "log\rJO70AA\rxy", "log", "JO70AA", false, 14.0 + 1.0 / 24,
+         50.0 + 1.0 / 48},
+        {"Enter", "log\rJO70AA\r\r\r", "log", "JO70AA", false, 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},
+        {"Escape", "log\rJO70AA\r\x1b\x1b", "log", "JO70AA", false, 14.0 + 1.0 / 24,
+         50.0 + 1.0 / 48},
+        {"keys without a character", "log\rJO70AA\r" + std::string("\0H\0P", 4), "log", "JO70AA",
+         false, 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},
+    };
+    for (const Case& c : cases) {
+        ScriptedConsole console(c.keys);
         const StartAnswers run = runStartDialogue(console);
-        EXPECT_FALSE(run.checkDistances);
-        EXPECT_FALSE(run.processDupes);
-        EXPECT_EQ(console.keysLeft(), 0u);
+        EXPECT_EQ(run.baseName, c.baseName) << c.name;
+        EXPECT_EQ(run.ownLocator, c.ownLocator) << c.name;
+        EXPECT_EQ(run.checkDistances, c.yes) << c.name;
+        EXPECT_EQ(run.processDupes, c.yes) << c.name;
+        EXPECT_NEAR(run.ownPoint.longitude, c.longitude, 1e-12) << c.name;
+        EXPECT_NEAR(run.ownPoint.latitude, c.latitude, 1e-12) << c.name;
+        EXPECT_EQ(console.keysLeft(), 0u) << c.name;
     }
 }
 
+// The script ends at a question, so its screen is the one left to look at.
 TEST(StartDialogue, QuestionScreens) {
-    // The script ends at the second question, so its screen is the one left to look at.
-    ScriptedConsole console("log\rJO70AA\rA");
-    EXPECT_THROW(runStartDialogue(console), RunEnded);
-    const Screen& screen = console.screen();
-    EXPECT_EQ(screen.rowText(1),
-              "           PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI  ");
-    EXPECT_EQ(screen.rowText(2), "                           VERZE 2.0" + std::string(44, ' '));
-    EXPECT_EQ(screen.rowText(10), "    ZPRACOVAT DUPE-LOG? (Ano/Ne)" + std::string(48, ' '));
-    EXPECT_EQ(screen.cursorRow(), 11);
-}
-
-TEST(StartDialogue, PromptsStandAtRowTenColumnFive) {
-    ScriptedConsole console("log\r");
-    EXPECT_THROW(runStartDialogue(console), RunEnded);
-    EXPECT_EQ(console.screen().rowText(10).substr(0, 21), "    VLASTNI LOKATOR? ");
+    const std::string banner =
+        "           PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI  ";
+    const std::string version = "                           VERZE 2.0" + std::string(44, ' ');
+    struct Case {
+        const char* keys;
+        std::string row10;
+        int cursorRow;
+        int cursorColumn;
+    } cases[] = {
+        {"", "    NAZEV SOUBORU? ", 10, 20},
+        {"log\r", "    VLASTNI LOKATOR? ", 10, 22},
+        {"log\rJO70AA\r", "    KONTROLOVAT VZDALENOSTI? (Ano/Ne)", 11, 1},
+        {"log\rJO70AA\rA", "    ZPRACOVAT DUPE-LOG? (Ano/Ne)", 11, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedConsole console(c.keys);
+        EXPECT_THROW(runStartDialogue(console), RunEnded);
+        const Screen& screen = console.screen();
+        EXPECT_EQ(screen.rowText(1), banner) << c.keys;
+        EXPECT_EQ(screen.rowText(2), version) << c.keys;
+        const std::string row10 = c.row10 + std::string(80 - c.row10.size(), ' ');
+        EXPECT_EQ(screen.rowText(10), row10) << c.keys;
+        EXPECT_EQ(screen.cursorRow(), c.cursorRow) << c.keys;
+        EXPECT_EQ(screen.column(), c.cursorColumn) << c.keys;
+    }
 }
 
 }  // namespace

@@ -70,30 +70,37 @@ TEST(VhfLogWriter, LongerOwnLocatorPushesTheFirstLineRight) {
                         std::string(71, ' ') + "\r\n");
 }
 
-TEST(VhfLogWriter, FooterAndStatistics) {
+// The page sum and the running total: a value wider than its field prints whole.
+TEST(VhfLogWriter, PageFooters) {
+    struct Case {
+        std::int64_t pageSum;
+        std::int64_t total;
+        const char* sumLine;
+    } cases[] = {
+        {143, 16'777'217, "sum of points:    143 /  16777217 "},
+        {1'234'567, 1'234'567, "sum of points: 1234567 /  1234567 "},
+    };
+    for (const Case& c : cases) {
+        TextPrinter out;
+        VhfLogWriter writer(out);
+        writer.writePageFooter(c.pageSum, c.total);
+        EXPECT_EQ(out.text(), kStars + "\r\n" + std::string(43, ' ') + c.sumLine + "\r\n")
+            << c.pageSum;
+    }
+}
+
+TEST(VhfLogWriter, FormFeedAndStatistics) {
     TextPrinter out;
     VhfLogWriter writer(out);
-    writer.writePageFooter(143, 16'777'217);
     writer.writeFormFeed();
     writer.writeStatistics(10'000'001, 0, 16'777'217, 0, "", "", 0);
-    EXPECT_EQ(out.text(), kStars + "\r\n" + std::string(43, ' ') +
-                              "sum of points:    143 /  16777217 \r\n"
-                              "\f\r\n" +
-                              kStars +
+    EXPECT_EQ(out.text(), "\f\r\n" + kStars +
                               "\r\n"
                               "POCET QSO CELKEM:  10000001 \r\n"
                               "POCET PLATNYCH QSO:  0 \r\n"
                               "CELKEM:  16777217  BODU\r\n"
                               "PRUMER:  0  km/QSO\r\n"
                               "ODX       0  km\r\n");
-}
-
-TEST(VhfLogWriter, PageSumWiderThanItsFieldPrintsWhole) {
-    TextPrinter out;
-    VhfLogWriter writer(out);
-    writer.writePageFooter(1'234'567, 1'234'567);
-    EXPECT_EQ(out.text(),
-              kStars + "\r\n" + std::string(43, ' ') + "sum of points: 1234567 /  1234567 \r\n");
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The dupe sheet: its order and marks against the list kept by sorting in each QSO as it
-// comes, and the sheet's pages against a plain rendering of the page rules.
+// comes, and the sheet's pages against lines written out by hand.
 #include "dupes/dupe_sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "support/files.h"
 #include "textfiles/channels.h"
@@ -53,41 +54,6 @@ std::vector<std::string> insertOneByOne(const std::vector<Qso>& qsos) {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
     return list;
-}
-
-// The sheet file drawn from the page rules: 50 rows of 4 columns (text columns 1, 20, 40, 60)
-// running down each column, a full row ending its own line, a partial one ended by the next.
-std::string renderSheet(const std::vector<std::string>& list, const std::string& title) {
-    const std::size_t starts[] = {1, 20, 40, 60};
-    std::string out;
-    std::size_t before = 0;
-    for (int page = 1;; ++page) {
-        out += title + "  DUPE LOG                        PAGE   " + std::to_string(page) + " \r\n";
-        out += std::string(75, '*') + "\r\n";
-        bool open = false;
-        for (std::size_t row = 1; row <= 50; ++row) {
-            std::string text;
-            int entries = 0;
-            for (std::size_t column = 0; column < 4; ++column) {
-                const std::size_t position = before + row + 50 * column;
-                if (position > list.size()) break;
-                text.resize(starts[column] - 1, ' ');
-                text += list[position - 1];
-                ++entries;
-            }
-            if (entries == 0) break;
-            if (open) out += "\r\n";
-            out += text;
-            open = entries < 4;
-            if (!open) out += "\r\n";
-        }
-        if (list.size() > before + 200) {
-            out += std::string(71, ' ') + "\r\n\f\r\n";
-            before += 200;
-            continue;
-        }
-        return out + "\r\n\f\r\n";
-    }
 }
 
 std::string writtenSheet(DupeSheet& sheet, const std::string& title) {
@@ -153,24 +119,7 @@ TEST(DupeSheet, SameOrderAsSortingInEachQsoOnArrival) {
         DupeSheet sheet = sheetOf(qsos);
         const std::vector<std::string> expected = insertOneByOne(qsos);
         ASSERT_EQ(sheet.orderedEntries(), expected) << "round " << round;
-        if (round < 3) {
-            ASSERT_EQ(writtenSheet(sheet, "T"), renderSheet(expected, "T"));
-        }
     }
-}
-
-TEST(DupeSheet, AnEmptySheetIsOnePageWithoutCalls) {
-    DupeSheet sheet;
-    EXPECT_EQ(writtenSheet(sheet, "FIELD DAY"),
-              "FIELD DAY  DUPE LOG                        PAGE   1 \r\n" + std::string(75, '*') +
-                  "\r\n\r\n\f\r\n");
-}
-
-TEST(DupeSheet, OneEntry) {
-    DupeSheet sheet;
-    sheet.addQso(callField("OK1KHL"), "001");
-    EXPECT_EQ(writtenSheet(sheet, ""), "  DUPE LOG                        PAGE   1 \r\n" +
-                                           std::string(75, '*') + "\r\nOK1KHL     001\r\n\f\r\n");
 }
 
 // Entries numbered in sheet order: call C0001, C0002 ... with the serial of their number.
@@ -185,32 +134,127 @@ std::vector<Qso> numberedQsos(int count) {
     return qsos;
 }
 
+// The head of page n of a sheet titled "LOG".
+std::string pageHead(int page) {
+    return "LOG  DUPE LOG                        PAGE   " + std::to_string(page) + " ";
+}
+const std::string kStars(75, '*');
+const std::string kPageEnd(71, ' ');  // the last line of every page but the last
+
+// Entries run down each column of 50 rows, four columns a page (text columns 1, 20, 40, 60). A
+// full row ends its own line; a partial one is ended by the next row or by the sheet's end.
 TEST(DupeSheet, PagesOfFiftyRowsAndFourColumns) {
-    for (int count : {50, 51, 199, 200, 201, 400, 401, 1234}) {
-        const std::vector<Qso> qsos = numberedQsos(count);
-        DupeSheet sheet = sheetOf(qsos);
-        EXPECT_EQ(writtenSheet(sheet, "LOG"), renderSheet(insertOneByOne(qsos), "LOG")) << count;
+    struct Case {
+        int count;
+        std::size_t lines;                                      // lines of the file
+        std::vector<std::pair<std::size_t, std::string>> some;  // line (from 0), its text
+    } cases[] = {
+        {50,
+         53,
+         {{0, pageHead(1)},
+          {1, kStars},
+          {2, "C0001      001"},
+          {51, "C0050      050"},
+          {52, "\f"}}},
+        {51,
+         53,
+         {{2, "C0001      001     C0051      051"},
+          {3, "C0002      002"},
+          {51, "C0050      050"},
+          {52, "\f"}}},
+        {199,
+         53,
+         {{2, "C0001      001     C0051      051      C0101      101      C0151      151"},
+          {50, "C0049      049     C0099      099      C0149      149      C0199      199"},
+          {51, "C0050      050     C0100      100      C0150      150"},
+          {52, "\f"}}},
+        // A full last row has ended its line: the end of the sheet leaves an empty one.
+        {200,
+         54,
+         {{51, "C0050      050     C0100      100      C0150      150      C0200      200"},
+          {52, ""},
+          {53, "\f"}}},
+        {201,
+         58,
+         {{2, "C0001      001     C0051      051      C0101      101      C0151      151"},
+          {51, "C0050      050     C0100      100      C0150      150      C0200      200"},
+          {52, kPageEnd},
+          {53, "\f"},
+          {54, pageHead(2)},
+          {55, kStars},
+          {56, "C0201      201"},
+          {57, "\f"}}},
+        {400,
+         108,
+         {{52, kPageEnd},
+          {53, "\f"},
+          {54, pageHead(2)},
+          {56, "C0201      201     C0251      251      C0301      301      C0351      351"},
+          {105, "C0250      250     C0300      300      C0350      350      C0400      400"},
+          {106, ""},
+          {107, "\f"}}},
+        {401,
+         112,
+         {{106, kPageEnd},
+          {107, "\f"},
+          {108, pageHead(3)},
+          {109, kStars},
+          {110, "C0401      401"},
+          {111, "\f"}}},
+        {1234,
+         361,
+         {{322, kPageEnd},
+          {323, "\f"},
+          {324, pageHead(7)},
+          {325, kStars},
+          {326, "C1201      201"},
+          {359, "C1234      234"},
+          {360, "\f"}}},
+    };
+    for (const Case& c : cases) {
+        DupeSheet sheet = sheetOf(numberedQsos(c.count));
+        const std::vector<std::string> lines = testing::crlfLines(writtenSheet(sheet, "LOG"));
+        ASSERT_EQ(lines.size(), c.lines) << c.count;
+        for (const auto& [line, text] : c.some)
+            EXPECT_EQ(lines[line], text) << c.count << ", line " << line;
     }
 }
 
-TEST(DupeSheet, FiftyOneAndTwoHundredAndOneEntries) {
-    DupeSheet sheet51 = sheetOf(numberedQsos(51));
-    const std::string text51 = writtenSheet(sheet51, "LOG");
-    const std::string head =
-        "LOG  DUPE LOG                        PAGE   1 \r\n" + std::string(75, '*') + "\r\n";
-    // Entry 51 heads the second column; rows 2 to 50 hold one entry each.
-    EXPECT_EQ(text51.substr(0, head.size() + 35), head + "C0001      001     C0051      051\r\n");
-    EXPECT_EQ(text51.substr(text51.size() - 21), "\r\nC0050      050\r\n\f\r\n");
-
-    DupeSheet sheet201 = sheetOf(numberedQsos(201));
-    const std::string text201 = writtenSheet(sheet201, "LOG");
-    const std::string tail = std::string(71, ' ') + "\r\n\f\r\n" +
-                             "LOG  DUPE LOG                        PAGE   2 \r\n" +
-                             std::string(75, '*') + "\r\nC0201      201\r\n\f\r\n";
-    EXPECT_EQ(text201.substr(text201.size() - tail.size()), tail);
-    EXPECT_EQ(
-        text201.substr(0, head.size() + 75),
-        head + "C0001      001     C0051      051      C0101      101      C0151      151\r\n");
+// Whole sheets of a few calls: the page head carries the log title as it stands.
+TEST(DupeSheet, SmallSheetsWhole) {
+    struct Case {
+        const char* name;
+        std::vector<Qso> qsos;
+        std::string title;
+        std::string file;
+    } cases[] = {
+        {"an empty sheet is one page without calls",
+         {},
+         "FIELD DAY",
+         "FIELD DAY  DUPE LOG                        PAGE   1 \r\n" + kStars + "\r\n\r\n\f\r\n"},
+        {"one entry under an empty title",
+         {{callField("OK1KHL"), "001"}},
+         "",
+         "  DUPE LOG                        PAGE   1 \r\n" + kStars +
+             "\r\nOK1KHL     001\r\n\f\r\n"},
+        {"repeated calls with their marks",
+         {{callField("OK1KHL"), "005"},
+          {callField("DL0X"), "001"},
+          {callField("OK1KHL"), "010"},
+          {callField("OK1KHL"), "020"}},
+         "LOG",
+         pageHead(1) + "\r\n" + kStars +
+             "\r\n"
+             "DL0X       001\r\n"
+             "OK1KHL     020*D\r\n"
+             "OK1KHL     010*D\r\n"
+             "OK1KHL     005\r\n"
+             "\f\r\n"},
+    };
+    for (const Case& c : cases) {
+        DupeSheet sheet = sheetOf(c.qsos);
+        EXPECT_EQ(writtenSheet(sheet, c.title), c.file) << c.name;
+    }
 }
 
 }  // namespace

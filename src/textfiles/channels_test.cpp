@@ -109,8 +109,10 @@ TEST(Channels, ReadingPastTheEndAndMissingFiles) {
     channels.close(Channel::Dat);
     channels.close(Channel::Dat);  // closing a closed channel does nothing
     std::filesystem::create_directory("folder.dat");
-    EXPECT_NE(errorOf([&] { channels.openForInput("folder.dat", Channel::Log); }), 0);
-    EXPECT_NE(errorOf([&] { channels.openForOutput("folder.dat", Channel::Log); }), 0);
+    EXPECT_EQ(errorOf([&] { channels.openForInput("folder.dat", Channel::Log); }),
+              kPathFileAccessError);
+    EXPECT_EQ(errorOf([&] { channels.openForOutput("folder.dat", Channel::Log); }),
+              kPathFileAccessError);
 }
 
 TEST(Channels, OnlyPlainFilesAreRead) {

@@ -59,20 +59,6 @@ std::string mid(std::string_view text, std::size_t start, std::size_t count) {
     return std::string(text.substr(start - 1, count));
 }
 
-std::string left(std::string_view text, std::size_t count) {
-    return std::string(text.substr(0, count));
-}
-
-std::string right(std::string_view text, std::size_t count) {
-    if (count >= text.size()) return std::string(text);
-    return std::string(text.substr(text.size() - count));
-}
-
-int code(std::string_view text) {
-    if (text.empty()) throw RuntimeError(kIllegalFunctionCall);
-    return static_cast<unsigned char>(text.front());
-}
-
 std::string upper(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
@@ -139,11 +125,6 @@ std::string space(std::size_t count) {
 
 std::string repeat(std::size_t count, int characterCode) {
     return std::string(count, static_cast<char>(characterCode));
-}
-
-std::string chr(int characterCode) {
-    if (characterCode < 0 || characterCode > 255) throw RuntimeError(kIllegalFunctionCall);
-    return std::string(1, static_cast<char>(characterCode));
 }
 
 }  // namespace vhfedi

@@ -29,15 +29,6 @@ std::string fixedWidth(std::string_view value, std::size_t width);
 
 // Up to `count` characters from position `start` (1-based); empty past the end.
 std::string mid(std::string_view text, std::size_t start, std::size_t count = std::string::npos);
-std::string left(std::string_view text, std::size_t count);
-std::string right(std::string_view text, std::size_t count);
-inline std::size_t length(std::string_view text) {
-    return text.size();
-}
-
-// The code of the first character; error 5 for an empty string.
-int code(std::string_view text);
-
 // Letters a to z become A to Z; every other byte stays as it is.
 std::string upper(std::string_view text);
 
@@ -52,6 +43,5 @@ double value(std::string_view text);
 
 std::string space(std::size_t count);
 std::string repeat(std::size_t count, int characterCode);
-std::string chr(int characterCode);
 
 }  // namespace vhfedi

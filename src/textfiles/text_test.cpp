@@ -55,13 +55,11 @@ TEST(NumberForms, RoundingHalvesToEvenAndSixteenBitOverflow) {
     }
 }
 
-TEST(Strings, MidLeftRightAndFixedWidth) {
+TEST(Strings, MidAndFixedWidth) {
     EXPECT_EQ(mid("ABCDEF", 2, 3), "BCD");
     EXPECT_EQ(mid("ABCDEF", 5, 10), "EF");
     EXPECT_EQ(mid("ABCDEF", 7, 1), "");
     EXPECT_EQ(mid("ABCDEF", 3), "CDEF");
-    EXPECT_EQ(left("ABC", 5), "ABC");
-    EXPECT_EQ(right("ABCDEF", 2), "EF");
     EXPECT_EQ(fixedWidth("2", 5), "2    ");
     EXPECT_EQ(fixedWidth("OK1ABC/P123456", 11), "OK1ABC/P123");
     EXPECT_EQ(fixedWidth("", 3), "   ");
@@ -80,18 +78,6 @@ TEST(Strings, TrimRemovesBlanksOnly) {
     EXPECT_EQ(trim("   "), "");
 }
 
-TEST(Strings, CodeOfEmptyStringIsIllegal) {
-    EXPECT_EQ(code("A"), 65);
-    EXPECT_EQ(code("\xff"), 255);
-    try {
-        code("");
-        FAIL();
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.code(), kIllegalFunctionCall);
-        EXPECT_STREQ(error.what(), "Illegal function call");
-    }
-}
-
 TEST(Strings, ValueReadsTheLongestNumberAtTheStart) {
     struct Case {
         const char* text;
@@ -106,10 +92,9 @@ TEST(Strings, ValueReadsTheLongestNumberAtTheStart) {
     }
 }
 
-TEST(Strings, SpaceRepeatChr) {
+TEST(Strings, SpaceAndRepeat) {
     EXPECT_EQ(space(3), "   ");
     EXPECT_EQ(repeat(2, 0), std::string(2, '\0'));
-    EXPECT_EQ(chr(12), "\f");
 }
 
 }  // namespace
