@@ -17,6 +17,7 @@
 #include "dupes/dupe_sheet.h"
 #include "edi/edi_writer.h"
 #include "edi/recovery.h"
+#include "run/command_line.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 #include "titlepage/recovery_stage.h"
@@ -79,7 +80,7 @@ Step runStep(Run& run, Step step) {
     } catch (const RunEnded&) {
         // Piped input that has ended: there is no key to wait for.
     }
-    throw RunEnded(RunOutcome::ErrorEnd);
+    throw RunEnded(RunOutcome::ErrorEnd, "vhfedi: " + error.description());
 }
 
 // Errors before the title page end the run with the fatal report; from the title page on the
@@ -97,7 +98,9 @@ void runSteps(Run& run) {
             } catch (const RuntimeError& handlerError) {
                 fatalReport(run.console, handlerError);
             }
-            if (recovery.errorEnd) throw RunEnded(RunOutcome::ErrorEnd);
+            if (recovery.errorEnd) {
+                throw RunEnded(RunOutcome::ErrorEnd, "vhfedi: " + error.description());
+            }
             step = recovery.next;
         }
     }
@@ -151,7 +154,7 @@ void closeChannels(Channels& channels, Ending& ending) {
     try {
         channels.closeAll();
     } catch (const RuntimeError& error) {
-        std::fprintf(stderr, "vhfedi: closing the files failed: %s\n", error.what());
+        std::fprintf(stderr, "vhfedi: closing the files failed: %s\n", error.description().c_str());
         if (ending.status == static_cast<int>(RunOutcome::Completed)) {
             ending.status = static_cast<int>(RunOutcome::ErrorEnd);
         }
@@ -161,8 +164,9 @@ void closeChannels(Channels& channels, Ending& ending) {
 }  // namespace
 }  // namespace vhfedi
 
-int main() {
+int main(int argc, char** argv) {
     using namespace vhfedi;
+    if (const auto status = answerCommandLine(argc, argv, stdout, stderr)) return *status;
     std::signal(SIGPIPE, SIG_IGN);
     SignalWatch signals;
     Channels channels;

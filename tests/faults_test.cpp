@@ -353,7 +353,11 @@ TEST(WriteFaults, EachFileOnAFullDisk) {
 
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, "");
+        // One line on stderr names the file that failed; a device is refused before a write.
+        const bool refusedDevice = fault.link == "reg1test.dat" && fault.linkedOnceShown.empty();
+        EXPECT_EQ(result.errors,
+                  "vhfedi: " + fault.link + ": " +
+                      (refusedDevice ? "Not a plain file" : "No space left on device") + "\n");
         EXPECT_TRUE(result.screen.ends_with(fault.screenEnd)) << lastLines(result.screen);
         EXPECT_EQ(result.screen.find(kHeaderDone), std::string::npos);
         EXPECT_EQ(result.screen.find(kRecordsDone), std::string::npos);
@@ -581,13 +585,19 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
          "x\rJO70EC\rAAx",
          1,
          {"\nPath/File access error\n" + kFatalEnd},
-         [](const Result&) { EXPECT_EQ(filesIn("."), std::set<std::string>{"x.dat"}); }},
+         [](const Result& result) {
+             EXPECT_EQ(result.errors, "vhfedi: x.dat: Is a directory\n");
+             EXPECT_EQ(filesIn("."), std::set<std::string>{"x.dat"});
+         }},
         {"log that is a device, which would never end",
          [] { fs::create_symlink("/dev/zero", "sample.dat"); },
          "sample\rJO70EC\rAAx",
          1,
          {"\nPath/File access error\n" + kFatalEnd},
-         [](const Result&) { EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"}); }},
+         [](const Result& result) {
+             EXPECT_EQ(result.errors, "vhfedi: sample.dat: Not a plain file\n");
+             EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"});
+         }},
         {"output name of a folder",
          [&] {
              writeFile("x.dat", log);
@@ -596,7 +606,8 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
          "x\rJO70EC\rAAx",
          1,
          {"\nPath/File access error\n" + kFatalEnd},
-         [](const Result&) {
+         [](const Result& result) {
+             EXPECT_EQ(result.errors, "vhfedi: x.log: Is a directory\n");
              EXPECT_EQ(filesIn("."), (std::set<std::string>{"x.dat", "x.log"}));
              EXPECT_TRUE(fs::is_empty("x.log"));
          }},
@@ -657,7 +668,9 @@ TEST(BadInput, EndsAsDocumentedAndShowsOnlyText) {
         const Result result = runWithKeys(input.keys);
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.status, input.status) << result.errors;
-        EXPECT_EQ(result.errors, "");
+        if (input.status != 1) {
+            EXPECT_EQ(result.errors, "");  // an error end checks its line on stderr
+        }
         expectPlainTranscript(result.screen);
         expectShownInOrder(result.screen, input.shown);
         if (input.status != 0) {
