@@ -14,6 +14,7 @@
 #include "console/piped_console.h"
 #include "console/signal_watch.h"
 #include "console/terminal_console.h"
+#include "run/command_line.h"
 #include "run/run_loop.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
@@ -54,7 +55,7 @@ void closeChannels(Channels& channels, Ending& ending) {
     try {
         channels.closeAll();
     } catch (const RuntimeError& error) {
-        std::fprintf(stderr, "vhfedi: closing the files failed: %s\n", error.what());
+        std::fprintf(stderr, "vhfedi: closing the files failed: %s\n", error.description().c_str());
         if (ending.status == static_cast<int>(RunOutcome::Completed)) {
             ending.status = static_cast<int>(RunOutcome::ErrorEnd);
         }
@@ -64,8 +65,9 @@ void closeChannels(Channels& channels, Ending& ending) {
 }  // namespace
 }  // namespace vhfedi
 
-int main() {
+int main(int argc, char** argv) {
     using namespace vhfedi;
+    if (const auto status = answerCommandLine(argc, argv, stdout, stderr)) return *status;
     std::signal(SIGPIPE, SIG_IGN);
     SignalWatch signals;
     Channels channels;

@@ -231,7 +231,11 @@ TEST_P(WriteFaults, EndTheRunAndLeaveTheOtherFiles) {
 
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "");
+    // One line on stderr names the file that failed; a device is refused before a write.
+    const bool refusedDevice = fault.link == "reg1test.dat" && fault.linkedOnceShown.empty();
+    EXPECT_EQ(result.errors, "vhfedi: " + fault.link + ": " +
+                                 (refusedDevice ? "Not a plain file" : "No space left on device") +
+                                 "\n");
     EXPECT_TRUE(result.screen.ends_with(fault.screenEnd)) << lastLines(result.screen);
     EXPECT_EQ(result.screen.find(kHeaderDone), std::string::npos);
     EXPECT_EQ(result.screen.find(kRecordsDone), std::string::npos);
@@ -472,14 +476,20 @@ std::vector<BadInput> badInputs() {
          "x\rJO70EC\rAAx",
          1,
          {"\nPath/File access error\n" + kFatalEnd},
-         [](const Result&) { EXPECT_EQ(filesIn("."), std::set<std::string>{"x.dat"}); }},
+         [](const Result& result) {
+             EXPECT_EQ(result.errors, "vhfedi: x.dat: Is a directory\n");
+             EXPECT_EQ(filesIn("."), std::set<std::string>{"x.dat"});
+         }},
         {"LogThatIsADevice",
          "log that is a device, which would never end",
          [] { fs::create_symlink("/dev/zero", "sample.dat"); },
          "sample\rJO70EC\rAAx",
          1,
          {"\nPath/File access error\n" + kFatalEnd},
-         [](const Result&) { EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"}); }},
+         [](const Result& result) {
+             EXPECT_EQ(result.errors, "vhfedi: sample.dat: Not a plain file\n");
+             EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"});
+         }},
         {"OutputNameOfAFolder",
          "output name of a folder",
          [=] {
@@ -489,7 +499,8 @@ std::vector<BadInput> badInputs() {
          "x\rJO70EC\rAAx",
          1,
          {"\nPath/File access error\n" + kFatalEnd},
-         [](const Result&) {
+         [](const Result& result) {
+             EXPECT_EQ(result.errors, "vhfedi: x.log: Is a directory\n");
              EXPECT_EQ(filesIn("."), (std::set<std::string>{"x.dat", "x.log"}));
              EXPECT_TRUE(fs::is_empty("x.log"));
          }},
@@ -561,7 +572,9 @@ TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
     const Result result = runWithKeys(input.keys);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, input.status) << result.errors;
-    EXPECT_EQ(result.errors, "");
+    if (input.status != 1) {
+        EXPECT_EQ(result.errors, "");  // an error end checks its line on stderr
+    }
     expectPlainTranscript(result.screen);
     expectShownInOrder(result.screen, input.shown);
     if (input.status != 0) {

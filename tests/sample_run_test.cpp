@@ -60,7 +60,7 @@ TEST(SampleRun, MissingLogGivesTheFatalReport) {
         const RunResult result =
             testing::runBinary(std::string("nosuchlog\rJO70AA\rAA") + keysAfter);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.errors, "vhfedi: nosuchlog.dat: No such file or directory\n");
         EXPECT_EQ(result.screen, screen);
         EXPECT_TRUE(fs::is_empty(dir.path()));
     }
@@ -80,12 +80,12 @@ TEST(SampleRun, FileThatCannotBeClosedFailsTheRun) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
     fs::copy_file(kSource / "examples" / "sample.dat", dir.path() / "sample.dat");
-    // The exchange file stays open after the conversion; its buffered lines fail when the title
-    // page stage closes it, before the title page handles errors.
+    // The exchange file stays open until the dupe sheet is written; its buffered lines fail when
+    // it is closed then, before the title page handles errors.
     fs::create_symlink("/dev/full", dir.path() / "sample.asc");
     const RunResult result = testing::runBinary(sampleKeys());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.errors, "vhfedi: sample.asc: No space left on device\n");
     // The screen of a sound run up to the last serial of the conversion, then the report.
     const std::string sound = readFile(kExpected / "expected.transcript");
     const std::string lastSerial = "                                  062\n";

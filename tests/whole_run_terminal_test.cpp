@@ -527,6 +527,9 @@ TEST_P(WholeRunMissingExchangeTest, ReportsAndWaitsForAKey) {
         shown.push_back(kGeneralError);
         // The header and the remarks stay; no records section was begun.
         EXPECT_EQ(file("OK1ABC.LOG"), edi.substr(0, records));
+        // The reason goes to stderr once the shell's screen is back.
+        EXPECT_TRUE(session().waitFor("vhfedi: sample.asc: No such file or directory"))
+            << session().capture();
     }
     EXPECT_TRUE(leftOnScreen(shown));
     expectTerminalRestored();
@@ -547,6 +550,8 @@ TEST_F(WholeRunTest, WorkingFileRemovedDuringTheRemarksEndsWithoutAnEdiFile) {
     EXPECT_EQ(session().waitForExit(), 1);
     EXPECT_TRUE(leftOnScreen({sampleKeys().remark, "", kRemarksDone, kGeneralError}));
     expectTerminalRestored();
+    EXPECT_TRUE(session().waitFor("vhfedi: reg1test.dat: No such file or directory"))
+        << session().capture();
     EXPECT_EQ(visibleFilesIn(folder_.path()), kConvertedFiles);
     expectConvertedFiles();
 }

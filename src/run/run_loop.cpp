@@ -18,7 +18,7 @@ namespace {
     } catch (const RunEnded&) {
         // Piped input that has ended: there is no key to wait for.
     }
-    throw RunEnded(RunOutcome::ErrorEnd);
+    throw RunEnded(RunOutcome::ErrorEnd, "vhfedi: " + error.description());
 }
 
 }  // namespace
@@ -81,7 +81,9 @@ void runSteps(Run& run, Step first, Step stop) {
             } catch (const RuntimeError& handlerError) {
                 fatalReport(run.console, handlerError);
             }
-            if (recovery.errorEnd) throw RunEnded(RunOutcome::ErrorEnd);
+            if (recovery.errorEnd) {
+                throw RunEnded(RunOutcome::ErrorEnd, "vhfedi: " + error.description());
+            }
             step = recovery.next;
         }
     }

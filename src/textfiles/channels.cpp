@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "textfiles/runtime_error.h"
 
@@ -36,8 +37,13 @@ int errorForErrno(int error) {
     }
 }
 
+// The error of a failed call on the named file, with the OS's reason for the line on stderr.
+RuntimeError fileError(const std::string& name, int error) {
+    return RuntimeError(errorForErrno(error), name, std::strerror(error));
+}
+
 void checkName(const std::string& name) {
-    if (name.find('\0') != std::string::npos) throw RuntimeError(kBadFileName);
+    if (name.find('\0') != std::string::npos) throw RuntimeError(kBadFileName, name);
 }
 
 }  // namespace
@@ -63,21 +69,28 @@ int FileDescriptor::close() {
 
 // ---- InputFile
 
-InputFile::InputFile(FileDescriptor fd) : fd_(std::move(fd)), buffer_(kBufferSize) {}
+InputFile::InputFile(FileDescriptor fd, std::string name)
+    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kBufferSize) {}
 
 std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
     checkName(name);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        throw RuntimeError(errno == ENOENT || errno == ENOTDIR ? kFileNotFound
-                                                               : errorForErrno(errno));
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            throw RuntimeError(kFileNotFound, name, std::strerror(error));
+        }
+        throw fileError(name, error);
     }
     FileDescriptor owner(fd);
     // Only a plain file is read: a folder is no text, and a device such as /dev/full or /dev/zero
     // never ends, so one line of it would fill the memory.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) throw RuntimeError(kPathFileAccessError);
-    return std::unique_ptr<InputFile>(new InputFile(std::move(owner)));
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+        throw RuntimeError(kPathFileAccessError, name,
+                           S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a plain file");
+    }
+    return std::unique_ptr<InputFile>(new InputFile(std::move(owner), name));
 }
 
 int InputFile::refill() {
@@ -85,7 +98,7 @@ int InputFile::refill() {
     for (;;) {
         const ssize_t count = ::read(fd_.get(), buffer_.data(), buffer_.size());
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw RuntimeError(errorForErrno(errno));
+        if (count < 0) throw fileError(name_, errno);
         position_ = 0;
         filled_ = static_cast<std::size_t>(count);
         if (count == 0) {
@@ -123,7 +136,7 @@ void InputFile::skipLineEnd() {
 }
 
 std::string InputFile::readLine() {
-    if (atEnd()) throw RuntimeError(kInputPastEnd);
+    if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
     std::string line;
     appendUntil(line, '\r', '\n', '\n');
     skipLineEnd();
@@ -138,7 +151,7 @@ std::string InputFile::readItem() {
 
 void InputFile::readItem(std::string& item) {
     item.clear();
-    if (atEnd()) throw RuntimeError(kInputPastEnd);
+    if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
     int c = peek();
     while (c == ' ') {
         ++position_;
@@ -166,16 +179,16 @@ void InputFile::readItem(std::string& item) {
 
 // ---- OutputFile
 
-OutputFile::OutputFile(FileDescriptor fd, bool writeThrough)
-    : fd_(std::move(fd)), writeThrough_(writeThrough) {
+OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
+    : fd_(std::move(fd)), name_(std::move(name)), writeThrough_(writeThrough) {
     buffer_.reserve(kBufferSize);
 }
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, bool writeThrough) {
     checkName(name);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw RuntimeError(errorForErrno(errno));
-    return std::unique_ptr<OutputFile>(new OutputFile(FileDescriptor(fd), writeThrough));
+    if (fd < 0) throw fileError(name, errno);
+    return std::unique_ptr<OutputFile>(new OutputFile(FileDescriptor(fd), name, writeThrough));
 }
 
 OutputFile::~OutputFile() {
@@ -219,7 +232,7 @@ void OutputFile::flush() {
             const int error = count < 0 ? errno : EIO;
             // What could not be written is dropped: it is reported once, not written again.
             buffer_.clear();
-            throw RuntimeError(errorForErrno(error));
+            throw fileError(name_, error);
         }
         done += static_cast<std::size_t>(count);
     }
@@ -235,7 +248,7 @@ void OutputFile::close() {
         throw;
     }
     const int error = fd_.close();
-    if (error != 0) throw RuntimeError(errorForErrno(error));
+    if (error != 0) throw fileError(name_, error);
 }
 
 // ---- Channels
@@ -260,12 +273,12 @@ bool Channels::isOpen(Channel channel) const {
 }
 
 void Channels::openForInput(const std::string& name, Channel channel) {
-    if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen);
+    if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen, name);
     slot(channel).input = InputFile::open(name);
 }
 
 void Channels::openForOutput(const std::string& name, Channel channel, bool writeThrough) {
-    if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen);
+    if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen, name);
     slot(channel).output = OutputFile::create(name, writeThrough);
 }
 
@@ -279,15 +292,15 @@ void Channels::close(Channel channel) {
 }
 
 void Channels::closeAll() {
-    int firstError = 0;
+    std::optional<RuntimeError> firstError;
     for (int number = 1; number <= kCount; ++number) {
         try {
             close(static_cast<Channel>(number));
         } catch (const RuntimeError& error) {
-            if (firstError == 0) firstError = error.code();
+            if (!firstError) firstError = error;
         }
     }
-    if (firstError != 0) throw RuntimeError(firstError);
+    if (firstError) throw *firstError;
 }
 
 InputFile& Channels::input(Channel channel) {

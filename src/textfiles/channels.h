@@ -50,7 +50,7 @@ public:
     void readItem(std::string& item);
 
 private:
-    explicit InputFile(FileDescriptor fd);
+    InputFile(FileDescriptor fd, std::string name);
     int peek() {
         if (position_ < filled_) {
             const auto byte = static_cast<unsigned char>(buffer_[position_]);
@@ -67,6 +67,7 @@ private:
     int appendUntil(std::string& text, char stop1, char stop2, char stop3);
 
     FileDescriptor fd_;
+    std::string name_;  // for the errors
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
@@ -91,10 +92,11 @@ protected:
     void blanks(int count) override;
 
 private:
-    OutputFile(FileDescriptor fd, bool writeThrough);
+    OutputFile(FileDescriptor fd, std::string name, bool writeThrough);
     void append(std::string_view text);
 
     FileDescriptor fd_;
+    std::string name_;  // for the errors
     bool writeThrough_;
     std::string buffer_;
     int column_ = 1;

@@ -36,4 +36,14 @@ std::string errorMessage(int code) {
     }
 }
 
+std::string RuntimeError::description() const {
+    if (file_.empty()) return text_;
+    std::string line = file_;
+    for (char& c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) c = '?';
+    }
+    return line + ": " + (reason_.empty() ? text_ : reason_);
+}
+
 }  // namespace vhfedi

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace vhfedi {
 
@@ -27,16 +28,30 @@ enum ErrorCode : int {
 // The message shown for an error number ("File not found" for 53).
 std::string errorMessage(int code);
 
-// A run-time error: the number decides how the run goes on.
+// A run-time error: the number decides how the run goes on, and what() is the message the
+// screen shows for it. An error of the file layer also names its file and, where the OS gave
+// one, the OS's reason ("No space left on device"), for the line on stderr after the run.
 class RuntimeError : public std::exception {
 public:
     explicit RuntimeError(int code) : code_(code), text_(errorMessage(code)) {}
+    // reason: empty when the number's own message says it best.
+    RuntimeError(int code, std::string file, std::string reason = {})
+        : code_(code),
+          text_(errorMessage(code)),
+          file_(std::move(file)),
+          reason_(std::move(reason)) {}
     int code() const { return code_; }
     const char* what() const noexcept override { return text_.c_str(); }
+    const std::string& file() const { return file_; }
+    // "<file>: <reason>", or the message alone when no file is known; control characters of a
+    // typed file name show as '?'.
+    std::string description() const;
 
 private:
     int code_;
     std::string text_;
+    std::string file_;
+    std::string reason_;
 };
 
 // How a run ended; each maps to its own exit status.

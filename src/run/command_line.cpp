@@ -1,0 +1,89 @@
+// The program's arguments.
+#include "run/command_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#ifndef VHFEDI_VERSION
+#error "VHFEDI_VERSION is set by the build"
+#endif
+
+namespace vhfedi {
+namespace {
+
+CommandAction actionOf(std::string_view argument) {
+    if (argument == "--help" || argument == "-h") return CommandAction::Help;
+    if (argument == "--version") return CommandAction::Version;
+    return CommandAction::Misuse;
+}
+
+// Writes the whole text; false when the stream refused it (a full disk, a closed pipe).
+bool writeAll(std::FILE* stream, const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::span<const char* const> arguments) {
+    if (arguments.empty()) return {};
+    const CommandAction first = actionOf(arguments[0]);
+    if (first == CommandAction::Misuse) return {CommandAction::Misuse, arguments[0]};
+    // One question at a time: "--help --version" asks two.
+    if (arguments.size() > 1) return {CommandAction::Misuse, arguments[1]};
+    return {first, {}};
+}
+
+std::string usageText() {
+    return "Usage: vhfedi [--help | --version]\n"
+           "\n"
+           "Converts the N6TR contest log <name>.dat into the European VHF log and the EDI\n"
+           "(REG1TEST) contest file, in a text dialogue (Czech) in an 80x25 terminal.\n"
+           "Run it in the folder that holds the log; it asks for <name>, the own locator\n"
+           "and the title page of the EDI file, and writes into that folder:\n"
+           "  <name>.log    the European VHF log\n"
+           "  <name>.asc    the QSO exchange file\n"
+           "  <name>.abc    the dupe sheet\n"
+           "  reg1test.dat  the title page values, offered again in the next run\n"
+           "  reg1test.bak  the backup: the last complete title page\n"
+           "  <CALL>.LOG    the EDI file, named after the callsign\n"
+           "\n"
+           "When standard input is not a terminal, each byte of it is one key (13 Enter,\n"
+           "27 Escape) and the screen is written to standard output as plain text.\n"
+           "\n"
+           "Exit status: 0 every file written; 1 an error ended the run; 2 the terminal\n"
+           "was refused (smaller than 80x25, or an unknown type); 3 the input ended while\n"
+           "a key was awaited; 4 ended with Escape; 64 a bad argument; 128+n signal n.\n"
+           "\n"
+           "  -h, --help     print this help and exit\n"
+           "      --version  print the version and exit\n";
+}
+
+std::string versionText() {
+    return "vhfedi " VHFEDI_VERSION "\n";
+}
+
+std::optional<int> answerCommandLine(int argc, const char* const* argv, std::FILE* out,
+                                     std::FILE* err) {
+    const std::span<const char* const> arguments(argv + 1, argc > 1 ? argc - 1 : 0);
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.action) {
+        case CommandAction::Run:
+            return std::nullopt;
+        case CommandAction::Misuse:
+            writeAll(err, "vhfedi: bad argument: " + line.misused + "\n" + usageText());
+            return kBadArgumentStatus;
+        case CommandAction::Help:
+        case CommandAction::Version:
+            break;
+    }
+    errno = 0;
+    if (writeAll(out, line.action == CommandAction::Help ? usageText() : versionText())) return 0;
+    const int error = errno != 0 ? errno : EIO;
+    writeAll(err,
+             std::string("vhfedi: writing standard output failed: ") + std::strerror(error) + "\n");
+    return 1;
+}
+
+}  // namespace vhfedi

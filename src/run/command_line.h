@@ -1,0 +1,35 @@
+// The program's arguments. Without any the dialogue runs; --help, -h and --version are answered
+// on stdout without touching the terminal, and anything else is a misuse with a status of its own.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vhfedi {
+
+// A misused command line (EX_USAGE of sysexits.h).
+inline constexpr int kBadArgumentStatus = 64;
+
+enum class CommandAction { Run, Help, Version, Misuse };
+
+struct CommandLine {
+    CommandAction action = CommandAction::Run;
+    std::string misused;  // the first argument not understood (Misuse only)
+};
+
+// The arguments after the program name.
+CommandLine parseCommandLine(std::span<const char* const> arguments);
+
+// What --help prints: what the tool does, where it runs, its files, exit statuses and piped keys.
+std::string usageText();
+// What --version prints.
+std::string versionText();
+
+// Answers the command line on out or err and gives the exit status, or nothing when the run is
+// to start.
+std::optional<int> answerCommandLine(int argc, const char* const* argv, std::FILE* out,
+                                     std::FILE* err);
+
+}  // namespace vhfedi

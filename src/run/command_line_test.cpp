@@ -1,0 +1,70 @@
+// Which arguments start the run, which are answered, and which are a misuse.
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vhfedi {
+namespace {
+
+TEST(CommandLine, ArgumentsGiveTheAction) {
+    struct Case {
+        std::vector<const char*> arguments;
+        CommandAction action;
+        const char* misused;
+    } cases[] = {
+        {{}, CommandAction::Run, ""},
+        {{"--help"}, CommandAction::Help, ""},
+        {{"-h"}, CommandAction::Help, ""},
+        {{"--version"}, CommandAction::Version, ""},
+        {{"-x"}, CommandAction::Misuse, "-x"},
+        {{"sample"}, CommandAction::Misuse, "sample"},  // the log is named in the dialogue
+        {{""}, CommandAction::Misuse, ""},
+        {{"--HELP"}, CommandAction::Misuse, "--HELP"},
+        {{"-help"}, CommandAction::Misuse, "-help"},
+        {{"--help="}, CommandAction::Misuse, "--help="},
+        {{"-V"}, CommandAction::Misuse, "-V"},
+        {{"--"}, CommandAction::Misuse, "--"},
+        {{"--help", "--version"}, CommandAction::Misuse, "--version"},
+        {{"--version", "x"}, CommandAction::Misuse, "x"},
+        {{"x", "--help"}, CommandAction::Misuse, "x"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.misused, c.misused);
+    }
+}
+
+TEST(CommandLine, UsageFitsAnEightyColumnTerminalInPlainAscii) {
+    const std::string usage = usageText();
+    ASSERT_TRUE(usage.starts_with("Usage: vhfedi [--help | --version]\n"));
+    ASSERT_TRUE(usage.ends_with("\n"));
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at < usage.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(usage[at]);
+        if (byte == '\n') {
+            EXPECT_LE(at - lineStart, 79u) << usage.substr(lineStart, at - lineStart);
+            lineStart = at + 1;
+        } else {
+            EXPECT_TRUE(byte >= 32 && byte < 127) << "byte " << int(byte) << " at " << at;
+        }
+    }
+    EXPECT_EQ(usage.size(), lineStart);
+}
+
+TEST(CommandLine, UsageTellsWhereItRunsItsFilesStatusesAndPipedKeys) {
+    const std::string usage = usageText();
+    for (const char* told :
+         {"folder that holds the log", "<name>.log", "<name>.asc", "<name>.abc", "reg1test.dat",
+          "reg1test.bak", "<CALL>.LOG", "standard input is not a terminal", "13 Enter",
+          "0 every file written", "1 an error", "2 the terminal", "3 the input ended",
+          "4 ended with Escape", "64 a bad argument", "128+n signal n", "--help", "--version"}) {
+        EXPECT_NE(usage.find(told), std::string::npos) << told;
+    }
+}
+
+}  // namespace
+}  // namespace vhfedi

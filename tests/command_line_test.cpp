@@ -1,0 +1,179 @@
+// The built binary's command line and its line on stderr: --help, -h and --version answer on
+// stdout without starting the dialogue, any other argument is a misuse, and a run that ends with
+// the fatal report or the general message names the file and the reason on stderr, once.
+#include "run/command_line.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+
+namespace vhfedi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::filesIn;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+const fs::path kSource = VHFEDI_SOURCE_DIR;
+
+struct Result {
+    int status = -1;
+    std::string out;  // stdout: the transcript of a run
+    std::string err;
+};
+
+// Runs the binary with the arguments in the current folder, the keys on stdin; the keys and the
+// output are kept in `outside`, so that the run's folder holds only what the run wrote.
+Result runBinary(const std::vector<std::string>& arguments, const std::string& keys,
+                 const fs::path& outside) {
+    const fs::path in = outside / "keys", out = outside / "out", err = outside / "err";
+    writeFile(in, keys);
+    std::vector<char*> argv{const_cast<char*>(VHFEDI_BINARY)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fds[] = {::open(in.c_str(), O_RDONLY),
+                           ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                           ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
+        for (int target = 0; target < 3; ++target) {
+            if (fds[target] < 0 || ::dup2(fds[target], target) < 0) ::_exit(126);
+        }
+        ::execv(VHFEDI_BINARY, argv.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    if (pid < 0 || ::waitpid(pid, &raw, 0) != pid) return {};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+}
+
+std::string sampleKeys() {
+    return readFile(kSource / "examples" / "sample.keys");
+}
+
+TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, usageText(), ""},
+        {{"-h"}, 0, usageText(), ""},
+        {{"--version"}, 0, "vhfedi 2.0\n", ""},
+        {{"-x"}, 64, "", "vhfedi: bad argument: -x\n" + usageText()},
+        {{"sample"}, 64, "", "vhfedi: bad argument: sample\n" + usageText()},
+        {{"--help", "--version"}, 64, "", "vhfedi: bad argument: --version\n" + usageText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " ..." : ""));
+        TempDir outside;
+        TempDir dir;
+        fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
+        // The keys of a whole run wait on stdin: none of them is read.
+        const Result result = runBinary(c.arguments, sampleKeys(), outside.path());
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"});
+    }
+}
+
+TEST(CommandLineRun, HelpOnAFullDiskFails) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int full = ::open("/dev/full", O_WRONLY);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (full < 0 || null < 0 || ::dup2(full, 1) < 0 || ::dup2(null, 2) < 0) ::_exit(126);
+        ::execl(VHFEDI_BINARY, VHFEDI_BINARY, "--help", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int raw = 0;
+    ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
+
+// ---- The line on stderr of a run that ends with an error.
+
+const std::string kFatalEnd = "Hit any key to return to system\n";
+const std::string kGeneralError = "Obecna chyba programu, pokracujte prosim pozorneji.\n";
+
+TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        bool withSampleLog;
+        std::string screenEnd;
+        std::string err;
+    } cases[] = {
+        {"missing log, key at the report", "nosuchlog\rJO70AA\rAAx", false,
+         "\nFile not found\n" + kFatalEnd, "vhfedi: nosuchlog.dat: No such file or directory\n"},
+        // The input ends at the report: still one line, not a second one for the ended input.
+        {"missing log, input ended at the report", "nosuchlog\rJO70AA\rAA", false,
+         "\nFile not found\n" + kFatalEnd, "vhfedi: nosuchlog.dat: No such file or directory\n"},
+        {"missing log in a missing folder", "no/log\rJO70AA\rAAx", false,
+         "\nFile not found\n" + kFatalEnd, "vhfedi: no/log.dat: No such file or directory\n"},
+        // Points too big for a QSO, taken from the log: an error of no file.
+        {"points that overflow", "sample\rJO70EC\rNAx", true, "\nOverflow\n" + kFatalEnd,
+         "vhfedi: Overflow\n"},
+    };
+    const std::string log = readFile(kSource / "examples" / "sample.dat");
+    const std::string firstPoints = "JO70IF             28\r\n";
+    ASSERT_NE(log.find(firstPoints), std::string::npos);
+    std::string overflowing = log;
+    overflowing.replace(log.find(firstPoints), firstPoints.size(), "JO70IF           9e99\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir outside;
+        TempDir dir;
+        if (c.withSampleLog) writeFile("sample.dat", overflowing);
+        const Result result = runBinary({}, c.keys, outside.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.ends_with(c.screenEnd)) << result.out;
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST(ErrorLine, GeneralErrorNamesTheFile) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir outside;
+    TempDir dir;
+    fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
+    fs::create_symlink("/dev/full", "OK1ABC.LOG");
+    const Result result = runBinary({}, sampleKeys(), outside.path());
+    EXPECT_EQ(result.status, 1);
+    // The screen is that of the run before: the message, and nothing of the file.
+    EXPECT_TRUE(result.out.ends_with("\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError))
+        << result.out;
+    EXPECT_EQ(result.out.find("OK1ABC.LOG"), std::string::npos);
+    EXPECT_EQ(result.err, "vhfedi: OK1ABC.LOG: No space left on device\n");
+}
+
+TEST(ErrorLine, NoLineWhenTheRunEndsWithoutAnError) {
+    TempDir outside;
+    TempDir dir;
+    fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
+    const Result completed = runBinary({}, sampleKeys(), outside.path());
+    EXPECT_EQ(completed.status, 0);
+    EXPECT_EQ(completed.err, "");
+    // Escape at the first confirmation ends the run by the operator's wish: no error either.
+    const Result escaped = runBinary({}, "sample\rJO70EC\rAAPolni den 2024\r\x1b", outside.path());
+    EXPECT_EQ(escaped.status, 4);
+    EXPECT_EQ(escaped.err, "");
+}
+
+}  // namespace
+}  // namespace vhfedi
