@@ -41,6 +41,19 @@ std::string sampleKeys() {
 std::string titleKeys() {
     return sampleKeys().substr(kStartKeys.size());
 }
+// The sample's title page keys for a log without its QSOs: the offered QSO count and points are
+// declined and the sample's typed instead, and the ODX, which such a log has none of, is typed.
+std::string titleKeysTypingTheLogsFigures() {
+    std::string keys = titleKeys();
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const auto at = keys.find(from);
+        if (at == std::string::npos) throw std::runtime_error("sample.keys changed: " + from);
+        keys.replace(at, from.size(), to);
+    };
+    replace("849\rAA\rAA", "849\rAN62\rA\rAN11076\rA");
+    replace("11076\rAAAAPrvni", "11076\rA9A1CAL\rAJN95GR\rA577\rAPrvni");
+    return keys;
+}
 
 // What a sound run of the sample writes, by file name.
 std::string expected(const std::string& name) {
@@ -370,7 +383,7 @@ std::vector<BadInput> badInputs() {
         {"NoLineEnds",
          "no line ends at all: one title up to the first comma, no QSO",
          [=] { writeFile("sample.dat", replaced(log, "\r\n", "")); },
-         sampleKeys(),
+         kStartKeys + titleKeysTypingTheLogsFigures(),
          0,
          {kRecordsDone},
          [](const Result&) {
@@ -387,7 +400,7 @@ std::vector<BadInput> badInputs() {
         {"OnlyCtrlZ",
          "only Ctrl-Z",
          [] { writeFile("sample.dat", "\x1a"); },
-         sampleKeys(),
+         kStartKeys + titleKeysTypingTheLogsFigures(),
          0,
          {kRecordsDone},
          [](const Result&) {
@@ -400,7 +413,7 @@ std::vector<BadInput> badInputs() {
         {"BinaryNoise",
          "binary noise",
          [] { writeFile("sample.dat", binaryNoise()); },
-         sampleKeys(),
+         kStartKeys + titleKeysTypingTheLogsFigures(),
          0,
          {kRecordsDone},
          [](const Result&) {

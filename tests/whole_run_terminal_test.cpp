@@ -33,14 +33,23 @@ constexpr const char* kHeaderDone = "TITULNI LIST VE FORMATU EDI USPESNE VYTVORE
 constexpr const char* kRecordsDone = "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI";
 constexpr int kRows = 25;
 
+// The fields whose values the run offers from the log, each taken with a single A.
+bool isOffered(int field) {
+    for (int offered : {5, 30, 32, 46, 47, 48}) {
+        if (field == offered) return true;
+    }
+    return false;
+}
+
 // examples/sample.keys cut where the dialogue asks: the start dialogue, the 48 values each
-// confirmed with A, and the remarks (one line, written with A, then Enter twice).
+// confirmed with A (the offered ones taken with A alone), and the remarks (one line, written
+// with A, then Enter twice).
 struct SampleKeys {
     std::string baseName;
     std::string locator;
     std::string distancesAnswer;
     std::string dupesAnswer;
-    std::vector<std::string> values;  // as typed, fields 1 to 48
+    std::vector<std::string> values;  // as typed, fields 1 to 48; empty where offered
     std::string remark;
     std::string remarkAnswer;
 };
@@ -65,7 +74,7 @@ SampleKeys readSampleKeys() {
     sample.distancesAnswer = key();
     sample.dupesAnswer = key();
     for (int field = 1; field <= kTitleValueCount; ++field) {
-        sample.values.push_back(line());
+        sample.values.push_back(isOffered(field) ? std::string() : line());
         if (key() != "A") throw std::runtime_error("sample.keys: a value not confirmed with A");
     }
     sample.remark = line();
@@ -254,7 +263,20 @@ protected:
     }
 
     // Types the value of the field at its prompt; the confirmation question is then on screen.
+    // An offered value goes to the confirmation at once: the listing ends with it.
     void typeValue(int field, Snapshot* seen = nullptr) {
+        if (isOffered(field)) {
+            const std::string last =
+                listingRows(field, expectedWorkingLines().at(field - 1)).back();
+            ASSERT_TRUE(waitForScreen(
+                "the offered value of field " + std::to_string(field),
+                [&](const Snapshot& shot) {
+                    return shot.row(shot.cursorRow - 1) == kConfirmQuestion &&
+                           shot.row(shot.cursorRow - 4) == last && shot.cursorColumn == 1;
+                },
+                seen));
+            return;
+        }
         ASSERT_TRUE(waitForFieldPrompt(field));
         type(sampleKeys().values.at(field - 1) + "\r");
         ASSERT_TRUE(waitForLine(kConfirmQuestion, seen));
@@ -345,13 +367,16 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     EXPECT_EQ(shot.row(4), "SOUTEZNI ZNACKA STANICE :                   OK1ABC/P");
     EXPECT_EQ(std::make_pair(shot.cursorRow, shot.cursorColumn), std::make_pair(8, 1));
     type("A");
-    ASSERT_TRUE(waitForFieldPrompt(5, &shot));
-    rows = listing(1, 4);
-    rows.push_back(promptOf(5) + "?");
+    // Field 5 offers the own locator of the start dialogue: it waits for a key at once.
+    ASSERT_NO_FATAL_FAILURE(typeValue(5, &shot));
+    rows = listing(1, 5);
+    rows.push_back(kConfirmQuestion);
     EXPECT_EQ(shot.rows, fullScreen(rows));
+    EXPECT_EQ(shot.row(5), "SOUTEZNI WW LOKATOR  :                      JO70EC");
     EXPECT_EQ(file("reg1test.dat"), workingFilePrefix(4));
+    type("A");
 
-    ASSERT_NO_FATAL_FAILURE(confirmFields(5, 9));
+    ASSERT_NO_FATAL_FAILURE(confirmFields(6, 9));
     // Field 10 shows the band table and asks for the value on the row below it.
     ASSERT_TRUE(waitForFieldPrompt(10, &shot));
     std::vector<std::string> table = {promptOf(10), std::string(bandTable().heading)};

@@ -3,10 +3,19 @@
 
 #include "conversion/conversion_run.h"
 #include "run/recovery.h"
+#include "textfiles/text.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {
+
+// Title page fields that the log already answers.
+constexpr int kOwnLocatorField = 5;
+constexpr int kQsoCountField = 30;
+constexpr int kPointsField = 32;
+constexpr int kOdxCallField = 46;
+constexpr int kOdxLocatorField = 47;
+constexpr int kOdxPointsField = 48;
 
 // An error that nothing handles: its message on a line of its own, then a key ends the run.
 [[noreturn]] void fatalReport(Console& console, const RuntimeError& error) {
@@ -21,6 +30,20 @@ namespace {
     throw RunEnded(RunOutcome::ErrorEnd, "vhfedi: " + error.description());
 }
 
+// What the conversion found is offered on the title page, so that the operator need not copy it
+// from <name>.log: the own locator, the QSO count, the points and, when there is one, the ODX.
+void offerWhatTheLogShows(Run& run) {
+    TitlePageDialogue& dialogue = run.titlePageDialogue;
+    const ConversionTotals& totals = run.totals;
+    dialogue.offer(kOwnLocatorField, run.answers.ownLocator);
+    dialogue.offer(kQsoCountField, std::to_string(totals.qsoCount));
+    dialogue.offer(kPointsField, std::to_string(totals.totalPoints));
+    if (totals.odxCall.empty()) return;
+    dialogue.offer(kOdxCallField, trimRight(totals.odxCall));
+    dialogue.offer(kOdxLocatorField, totals.odxLocator);
+    dialogue.offer(kOdxPointsField, std::to_string(totals.odxPoints));
+}
+
 }  // namespace
 
 Step runStep(Run& run, Step step) {
@@ -31,6 +54,7 @@ Step runStep(Run& run, Step step) {
             return Step::Conversion;
         case Step::Conversion:
             run.totals = runConversion(console, run.channels, run.answers, run.dupes);
+            offerWhatTheLogShows(run);
             return Step::TitlePage;
         case Step::TitlePage:
             run.recoveryStage = RecoveryStage::TitlePage;

@@ -28,15 +28,38 @@ TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels, Title
 
 void TitlePageDialogue::startTitlePage() {
     console_.clearScreen();
+    // Without a working file the title page starts empty: error 53 before any backup is touched.
     channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
-    channels_.openForOutput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
-    WorkingFile::copyToBackup(channels_);
+    channels_.close(WorkingFile::kChannel);
+    if (!keepsBackup()) {
+        channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
+        channels_.openForOutput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
+        WorkingFile::copyToBackup(channels_);
+    }
     channels_.closeAll();
     console_.printLine("Chcete upravit obsah titulni strany? (A/N)");
     editMode_ = console_.askYes();
     console_.clearScreen();
     if (editMode_) channels_.openForInput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
     newTitlePage();
+}
+
+// A run that ended before its title page was complete left a short working file; copied over a
+// complete backup, it would take the last whole title page with it.
+bool TitlePageDialogue::keepsBackup() {
+    if (WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel)) return false;
+    try {
+        return WorkingFile::isComplete(channels_, WorkingFile::kBackupName,
+                                       WorkingFile::kBackupChannel);
+    } catch (const RuntimeError&) {
+        // No backup, or one that cannot be read: the copy is made and reports what fails.
+        channels_.close(WorkingFile::kBackupChannel);
+        return false;
+    }
+}
+
+void TitlePageDialogue::offer(int field, std::string value) {
+    offers_.at(static_cast<std::size_t>(field)) = std::move(value);
 }
 
 void TitlePageDialogue::newTitlePage() {
@@ -68,6 +91,8 @@ bool TitlePageDialogue::enterFields() {
                 case OldValue::Taken:
                     break;
             }
+        } else if (!editMode_ && !offerShown_ && offers_[static_cast<std::size_t>(field.number)]) {
+            value = offeredValue(field);
         } else {
             if (field.isRemarks) {
                 console_.endLine();
@@ -115,6 +140,15 @@ TitlePageDialogue::OldValue TitlePageDialogue::takeOldValue(const TitleField& fi
     return OldValue::Taken;
 }
 
+std::string TitlePageDialogue::offeredValue(const TitleField& field) {
+    const std::string& offered = *offers_[static_cast<std::size_t>(field.number)];
+    std::string value = field.upperCase ? upper(offered) : offered;
+    offerShown_ = true;
+    console_.tab(kValueColumn);
+    console_.printLine(value);
+    return value;
+}
+
 bool TitlePageDialogue::typeValue(const TitleField& field, std::string& value) {
     // Commas are part of the value here: the band table itself asks for "1,3 GHz".
     value = console_.promptedLine("", true);
@@ -153,6 +187,7 @@ bool TitlePageDialogue::confirmValue(const TitleField& field, const std::string&
         console_.clearScreen();
         showRecentFields(field.number);
         oldValueTaken_ = false;
+        offerShown_ = false;
         return true;
     }
 }

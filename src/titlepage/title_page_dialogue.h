@@ -2,6 +2,8 @@
 // fields 1 to 48 with a confirmation of every value, up to the hand-over to the remarks editor.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -25,14 +27,21 @@ public:
     // on its own. Escape at a confirmation raises RunEnded(OperatorEnded).
     void newTitlePage();
 
+    // A value the run already knows for a field (the own locator, the QSO count): in a new title
+    // page it is offered for confirmation before the field is asked.
+    void offer(int field, std::string value);
+
 private:
     enum class OldValue { Taken, BackupEnded, Remarks };
 
+    // True when the backup holds a complete title page and the working file does not.
+    bool keepsBackup();
     void openNewWorkingFile();
     // False when the backup ran out in edit mode and the entry has to start again.
     bool enterFields();
     void showPrompt(const TitleField& field);
     OldValue takeOldValue(const TitleField& field, std::string& value);
+    std::string offeredValue(const TitleField& field);
     // False when the typed value is refused (its message is shown).
     bool typeValue(const TitleField& field, std::string& value);
     // False when the value is refused or not confirmed: the same field is asked again.
@@ -44,6 +53,8 @@ private:
     TitlePage& values_;
     bool editMode_ = false;
     bool oldValueTaken_ = false;
+    std::array<std::optional<std::string>, kTitleFieldCount + 1> offers_{};  // by field number
+    bool offerShown_ = false;  // the current field's offer was shown and not confirmed
 };
 
 }  // namespace vhfedi

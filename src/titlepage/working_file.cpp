@@ -36,4 +36,16 @@ void WorkingFile::copyToBackup(Channels& channels) {
     }
 }
 
+bool WorkingFile::isComplete(Channels& channels, const std::string& name, Channel channel) {
+    channels.openForInput(name, channel);
+    std::string item;
+    int items = 0;
+    while (items <= kValueCount && !channels.atEnd(channel)) {
+        channels.readItem(channel, item);
+        ++items;
+    }
+    channels.close(channel);
+    return items > kValueCount;
+}
+
 }  // namespace vhfedi

@@ -18,6 +18,7 @@ struct WorkingFile {
     static constexpr Channel kChannel = Channel::WorkingFile;
     static constexpr Channel kBackupChannel = Channel::Backup;
     static constexpr std::string_view kRemarksMarker = "[Remarks]";
+    static constexpr int kValueCount = 48;
 
     // The line that stores the value: the value itself, or the value inside double quotes.
     static std::string valueLine(std::string_view value);
@@ -30,6 +31,11 @@ struct WorkingFile {
     // Every item of the working file on the working channel becomes one line of the backup on
     // the backup channel, stored by the same rule as the values.
     static void copyToBackup(Channels& channels);
+
+    // Whether the file holds a whole title page: the 48 values and at least one item after them
+    // (the marker line), as edit mode finds it when field 49 is due. The file is read on the
+    // channel and closed again; a missing file raises error 53.
+    static bool isComplete(Channels& channels, const std::string& name, Channel channel);
 };
 
 }  // namespace vhfedi
