@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "console/scripted_console.h"
@@ -456,6 +457,120 @@ TEST(TitlePageDialogue, OtherRunTimeErrorsAtStageOneEndTheRunWithTheGeneralMessa
     EXPECT_EQ(run.stages.recoveryStage, RecoveryStage::TitlePage);
     EXPECT_EQ(run.rows()[1], "Obecna chyba programu, pokracujte prosim pozorneji.");
     EXPECT_EQ(run.console.keysLeft(), 1u);
+}
+
+// A run that ended before field 49 leaves a short working file; a complete backup must survive
+// the next start, and the edit question then offers the backup's values.
+TEST(TitlePageDialogue, BackupOfTheLastCompleteTitlePage) {
+    const std::string complete = dataFile("titlepage/complete.dat");
+    const std::string older = "Starsi zavod" + complete.substr(complete.find("\r\n"));
+    const std::string shortFile = firstLines(complete, 20);
+    const std::string shortOlder = firstLines(older, 20);
+    // The copy makes every item a line: the remark line with commas becomes three.
+    std::string copied = complete;
+    const std::string remark = "Zavod probehl bez problemu, x, y";
+    copied.replace(copied.find(remark), remark.size(), "Zavod probehl bez problemu\r\nx\r\ny");
+    enum class Shown { FirstValue, NoQuestion };
+    struct Case {
+        const char* why;
+        std::optional<std::string> working;
+        std::optional<std::string> backup;
+        std::string backupAfter;  // the backup once the stage has started
+        Shown shown;
+        const char* firstOldValue;  // the value of field 1 that edit mode offers
+    } cases[] = {
+        {"complete over complete: copied", complete, older, copied, Shown::FirstValue,
+         "Polni den mladeze"},
+        {"complete over short: copied", complete, shortOlder, copied, Shown::FirstValue,
+         "Polni den mladeze"},
+        {"complete, no backup: copied", complete, std::nullopt, copied, Shown::FirstValue,
+         "Polni den mladeze"},
+        {"short over complete: kept", shortFile, older, older, Shown::FirstValue, "Starsi zavod"},
+        {"short over short: copied", shortFile, shortOlder, shortFile, Shown::FirstValue,
+         "Polni den mladeze"},
+        {"short, no backup: copied", shortFile, std::nullopt, shortFile, Shown::FirstValue,
+         "Polni den mladeze"},
+        {"empty over complete: kept", "", older, older, Shown::FirstValue, "Starsi zavod"},
+        {"empty over short: copied", "", shortOlder, "", Shown::FirstValue, nullptr},
+        {"missing over complete: untouched", std::nullopt, older, older, Shown::NoQuestion,
+         nullptr},
+        {"missing over short: untouched", std::nullopt, shortOlder, shortOlder, Shown::NoQuestion,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.working) writeFile(WorkingFile::kName, *c.working);
+        if (c.backup) writeFile(WorkingFile::kBackupName, *c.backup);
+        // Edit mode, then Escape at the first confirmation.
+        StageRun run("a\x1b");
+        const RunOutcome outcome = run.run();
+        EXPECT_EQ(readFile(WorkingFile::kBackupName), c.backupAfter) << c.why;
+        const std::string screen = run.console.screen().text();
+        if (c.shown == Shown::NoQuestion) {
+            EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
+            EXPECT_EQ(run.rows()[1], kMissingFile) << c.why;
+            continue;
+        }
+        if (c.firstOldValue == nullptr) {
+            // An empty backup has no old value: the entry starts again in new mode.
+            EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
+            EXPECT_NE(screen.find("vychozi soubor neni k dispozici, nebo neni kompletni."),
+                      std::string::npos)
+                << c.why;
+            continue;
+        }
+        EXPECT_EQ(outcome, RunOutcome::OperatorEnded) << c.why;
+        EXPECT_EQ(run.rows()[1].substr(0, 12), "NAZEV ZAVODU") << c.why;
+        EXPECT_EQ(trimLeft(run.rows()[1].substr(14)), c.firstOldValue) << c.why;
+    }
+}
+
+// What the run knows from the log is offered in a new title page, the way edit mode offers an old
+// value: A takes it, another key asks the field, Escape ends the run.
+TEST(TitlePageDialogue, OffersTheLogsFigures) {
+    struct Case {
+        const char* why;
+        std::string keysAtField5;
+        RunOutcome outcome;
+        const char* line5;  // the working file's line 5 afterwards
+    } cases[] = {
+        {"taken with A", "a", RunOutcome::InputEnded, "JO70EC"},
+        {"declined, then typed", "njn79xx\ra", RunOutcome::InputEnded, "JN79XX"},
+        {"declined with an arrow key, then typed", std::string("\0H", 2) + "jn79xx\ra",
+         RunOutcome::InputEnded, "JN79XX"},
+        {"Escape ends the run", "\x1b", RunOutcome::OperatorEnded, nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        StageRun run(fillersBefore(5) + c.keysAtField5);
+        run.stages.titlePageDialogue.offer(5, "jo70ec");  // upper-cased as a typed value is
+        EXPECT_EQ(run.run(), c.outcome) << c.why;
+        const std::string expected =
+            fillerLines(4) + (c.line5 ? std::string(c.line5) + "\r\n" : std::string());
+        EXPECT_EQ(readFile(WorkingFile::kName), expected) << c.why;
+    }
+
+    // The offer shows the prompt and the value on one line before the confirmation.
+    TempDir dir;
+    StageRun run(fillersBefore(30));
+    run.stages.titlePageDialogue.offer(30, "62");
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    const auto rows = run.rows();
+    const int question = run.lastRowStarting(kQuestion);
+    ASSERT_GT(question, 3);
+    EXPECT_EQ(rows[static_cast<std::size_t>(question - 3)],
+              "POCET VSECH SPOJENI :" + std::string(23, ' ') + "62");
+}
+
+// In edit mode the old values are offered, not the log's.
+TEST(TitlePageDialogue, EditModeOffersTheOldValuesOnly) {
+    TempDir dir;
+    writeFile(WorkingFile::kName, dataFile("titlepage/complete.dat"));
+    std::string keys = "a" + std::string(4, 'a');  // the edit question and fields 1 to 4
+    StageRun run(keys + "a");
+    run.stages.titlePageDialogue.offer(5, "JN79XX");
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    EXPECT_EQ(readFile(WorkingFile::kName), firstLines(dataFile("titlepage/complete.dat"), 5));
 }
 
 }  // namespace
