@@ -3,8 +3,8 @@
 
 #include "conversion/conversion_run.h"
 #include "run/recovery.h"
-#include "textfiles/text.h"
 #include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {
