@@ -42,6 +42,10 @@ struct FixtureCase {
     std::int64_t qsoCount;
 };
 
+void PrintTo(const FixtureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ConversionFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(ConversionFixture, WritesTheThreeFilesAsWrittenByHand) {

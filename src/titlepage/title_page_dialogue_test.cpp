@@ -11,6 +11,7 @@
 #include "console/scripted_console.h"
 #include "run/run_loop.h"
 #include "support/files.h"
+#include "support/title_listing.h"
 #include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
 #include "titlepage/working_file.h"
@@ -19,6 +20,7 @@ namespace vhfedi {
 namespace {
 
 using testing::dataFile;
+using testing::listingRows;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
@@ -376,14 +378,6 @@ TEST(TitlePageDialogue, TypedValueRules) {
         for (int i = 0; i < 12; ++i) EXPECT_EQ(at(3 + i), bandTable().bands[i]);
         EXPECT_EQ(at(15), "?");
     }
-}
-
-// The listing rows of field k as tab(45) lays them out: a prompt that leaves the cursor past
-// column 45 gets its value on a row of its own.
-std::vector<std::string> listingRows(int k, const std::string& value) {
-    const std::string head = std::string(titleField(k).prompt) + " : ";
-    if (head.size() > 44) return {trimRight(head), std::string(44, ' ') + value};
-    return {head + std::string(44 - head.size(), ' ') + value};
 }
 
 TEST(TitlePageDialogue, ConfirmationListsTheLastSixteenFields) {
