@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/binary_run.h"
 #include "support/files.h"
 
 namespace vhfedi {
@@ -21,41 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 using testing::filesIn;
 using testing::readFile;
+using testing::RunOptions;
+using testing::RunResult;
 using testing::TempDir;
 using testing::writeFile;
 
 const fs::path kSource = VHFEDI_SOURCE_DIR;
 
-struct Result {
-    int status = -1;
-    std::string out;  // stdout: the transcript of a run
-    std::string err;
-};
-
-// Runs the binary with the arguments in the current folder, the keys on stdin; the keys and the
-// output are kept in `outside`, so that the run's folder holds only what the run wrote.
-Result runBinary(const std::vector<std::string>& arguments, const std::string& keys,
-                 const fs::path& outside) {
-    const fs::path in = outside / "keys", out = outside / "out", err = outside / "err";
-    writeFile(in, keys);
-    std::vector<char*> argv{const_cast<char*>(VHFEDI_BINARY)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fds[] = {::open(in.c_str(), O_RDONLY),
-                           ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                           ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-        for (int target = 0; target < 3; ++target) {
-            if (fds[target] < 0 || ::dup2(fds[target], target) < 0) ::_exit(126);
-        }
-        ::execv(VHFEDI_BINARY, argv.data());
-        ::_exit(127);
-    }
-    int raw = 0;
-    if (pid < 0 || ::waitpid(pid, &raw, 0) != pid) return {};
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+// Runs the binary in the current folder with the arguments and the keys on stdin.
+RunResult runBinary(const std::vector<std::string>& arguments, const std::string& keys) {
+    RunOptions options;
+    options.arguments = arguments;
+    return testing::runBinary(keys, options);
 }
 
 std::string sampleKeys() {
@@ -78,14 +56,13 @@ TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " ..." : ""));
-        TempDir outside;
         TempDir dir;
         fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
         // The keys of a whole run wait on stdin: none of them is read.
-        const Result result = runBinary(c.arguments, sampleKeys(), outside.path());
+        const RunResult result = runBinary(c.arguments, sampleKeys());
         EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.screen, c.out);
+        EXPECT_EQ(result.errors, c.err);
         EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"});
     }
 }
@@ -137,42 +114,39 @@ TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
     overflowing.replace(log.find(firstPoints), firstPoints.size(), "JO70IF           9e99\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir outside;
         TempDir dir;
         if (c.withSampleLog) writeFile("sample.dat", overflowing);
-        const Result result = runBinary({}, c.keys, outside.path());
+        const RunResult result = runBinary({}, c.keys);
         EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(result.out.ends_with(c.screenEnd)) << result.out;
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_TRUE(result.screen.ends_with(c.screenEnd)) << result.screen;
+        EXPECT_EQ(result.errors, c.err);
     }
 }
 
 TEST(ErrorLine, GeneralErrorNamesTheFile) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    TempDir outside;
     TempDir dir;
     fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
     fs::create_symlink("/dev/full", "OK1ABC.LOG");
-    const Result result = runBinary({}, sampleKeys(), outside.path());
+    const RunResult result = runBinary({}, sampleKeys());
     EXPECT_EQ(result.status, 1);
     // The screen is that of the run before: the message, and nothing of the file.
-    EXPECT_TRUE(result.out.ends_with("\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError))
-        << result.out;
-    EXPECT_EQ(result.out.find("OK1ABC.LOG"), std::string::npos);
-    EXPECT_EQ(result.err, "vhfedi: OK1ABC.LOG: No space left on device\n");
+    EXPECT_TRUE(result.screen.ends_with("\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError))
+        << result.screen;
+    EXPECT_EQ(result.screen.find("OK1ABC.LOG"), std::string::npos);
+    EXPECT_EQ(result.errors, "vhfedi: OK1ABC.LOG: No space left on device\n");
 }
 
 TEST(ErrorLine, NoLineWhenTheRunEndsWithoutAnError) {
-    TempDir outside;
     TempDir dir;
     fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
-    const Result completed = runBinary({}, sampleKeys(), outside.path());
+    const RunResult completed = runBinary({}, sampleKeys());
     EXPECT_EQ(completed.status, 0);
-    EXPECT_EQ(completed.err, "");
+    EXPECT_EQ(completed.errors, "");
     // Escape at the first confirmation ends the run by the operator's wish: no error either.
-    const Result escaped = runBinary({}, "sample\rJO70EC\rAAPolni den 2024\r\x1b", outside.path());
+    const RunResult escaped = runBinary({}, "sample\rJO70EC\rAAPolni den 2024\r\x1b");
     EXPECT_EQ(escaped.status, 4);
-    EXPECT_EQ(escaped.err, "");
+    EXPECT_EQ(escaped.errors, "");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VHFEDI_TEST_SANITIZED 1
@@ -29,6 +30,8 @@
 namespace vhfedi::testing {
 
 struct RunOptions {
+    // The command-line arguments after the program's name.
+    std::vector<std::string> arguments;
     // The folder the binary runs in; empty: the current folder.
     std::filesystem::path folder;
     // A limit on the run's address space, so that a run that reads without end fails instead of
@@ -71,7 +74,12 @@ public:
                 ::setrlimit(RLIMIT_AS, &memory);
             }
 #endif
-            ::execl(VHFEDI_BINARY, VHFEDI_BINARY, static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(VHFEDI_BINARY)};
+            for (const std::string& argument : options.arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(VHFEDI_BINARY, argv.data());
             ::_exit(127);
         }
         ::close(input[0]);
