@@ -1,29 +1,51 @@
-// Building and reading the exchange line columns.
+// Building and reading the exchange line columns, both from kExchangeLayout.
 #include "conversion/exchange_line.h"
 
 #include "textfiles/line_builder.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
+namespace {
 
-void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
-    formatExchangeLine(ExchangeView{record.date, record.hour, record.minute, record.call,
-                                    record.sentField, record.ownLocator, record.receivedField,
-                                    record.locator, record.remark, record.points},
-                       line);
+// The fields come in column order and never share a column.
+constexpr bool layoutInOrder() {
+    for (std::size_t i = 1; i < kExchangeLayout.size(); ++i) {
+        if (kExchangeLayout[i].first <= kExchangeLayout[i - 1].last()) return false;
+    }
+    return kExchangeLayout.front().first == 1;
+}
+static_assert(layoutInOrder());
+
+// The characters of `columns` as far as the line holds them.
+std::string columnsIn(std::string_view line, ExchangeColumns columns) {
+    return mid(line, columns.first, columns.width);
 }
 
-void formatExchangeLine(const ExchangeView& record, std::string& line) {
-    LineBuilder out(line, kExchangeLineLength - 5 + LineBuilder::kMaxDigits);
-    out.fixed(record.date, 6).blanks(1);
-    out.fixed(record.hour, 2).fixed(record.minute, 2).blanks(1);
-    out.fixed(record.call, 11).blanks(1);
-    out.fixed(record.sentField, 7).blanks(1);
-    out.fixed(record.ownLocator, 6).blanks(3);
-    out.fixed(record.receivedField, 7).blanks(2);
-    out.fixed(record.locator, 6).blanks(1);
-    out.fixed(record.remark, 6).blanks(1);
-    out.digits(record.points, 5);
+// The serial the EDI record takes: three characters.
+constexpr std::size_t kSerialDigits = 3;
+
+// The report of a report-and-serial field, and its serial with the blank before it.
+ExchangeColumns reportOf(ExchangeColumns field) {
+    return {field.first, kReportWidth};
+}
+ExchangeColumns serialOf(ExchangeColumns field) {
+    return {field.first + kReportWidth, field.width - kReportWidth};
+}
+
+}  // namespace
+
+void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
+    // In the order of ExchangeField, the points aside.
+    const std::array<std::string_view, kExchangeLayout.size() - 1> texts{
+        record.date,       record.hour,          record.minute,  record.call,  record.sentField,
+        record.ownLocator, record.receivedField, record.locator, record.remark};
+    LineBuilder out(line);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out.blanksTo(kExchangeLayout[i].first).fixed(texts[i], kExchangeLayout[i].width);
+    }
+    const ExchangeColumns points = columnsOf(ExchangeField::Points);
+    out.blanksTo(points.first).digits(record.points, points.width);
+    out.finish();
 }
 
 std::string formatExchangeLine(const ExchangeRecord& record) {
@@ -34,17 +56,30 @@ std::string formatExchangeLine(const ExchangeRecord& record) {
 }
 
 ExchangeFields parseExchangeLine(std::string_view line) {
+    const ExchangeColumns hour = columnsOf(ExchangeField::Hour);
+    const ExchangeColumns call = columnsOf(ExchangeField::Call);
+    const ExchangeColumns sent = columnsOf(ExchangeField::SentField);
+    const ExchangeColumns received = columnsOf(ExchangeField::ReceivedField);
+    const ExchangeColumns locator = columnsOf(ExchangeField::Locator);
+    const ExchangeColumns time{hour.first,
+                               columnsOf(ExchangeField::Minute).last() + 1 - hour.first};
+    // The call is read with the blank that follows it.
+    const ExchangeColumns callAndBlank{call.first, call.width + 1};
+    const ExchangeColumns sentSerial = serialOf(sent);
+    const ExchangeColumns receivedSerial = serialOf(received);
+
     ExchangeFields fields;
-    fields.date = fixedWidth(mid(line, 1, 6), 6);
-    fields.time = fixedWidth(mid(line, 8, 4), 4);
-    fields.call = trimRight(mid(line, 13, 12));
-    fields.sentReport = trim(mid(line, 25, 3));
-    fields.sentSerial = fixedWidth(trimLeft(mid(line, 28, 4)), 3);
-    fields.receivedReport = trim(mid(line, 42, 3));
-    fields.receivedSerial = fixedWidth(trimLeft(mid(line, 45, 4)), 3);
-    fields.receivedLocator = fixedWidth(mid(line, 51, 6), 6);
-    fields.isDupe = mid(line, 58, 6) == "*DUPE*";
-    fields.pointsText = trimLeft(mid(line, 65, 5));
+    fields.date = fixedWidth(columnsIn(line, columnsOf(ExchangeField::Date)),
+                             columnsOf(ExchangeField::Date).width);
+    fields.time = fixedWidth(columnsIn(line, time), time.width);
+    fields.call = trimRight(columnsIn(line, callAndBlank));
+    fields.sentReport = trim(columnsIn(line, reportOf(sent)));
+    fields.sentSerial = fixedWidth(trimLeft(columnsIn(line, sentSerial)), kSerialDigits);
+    fields.receivedReport = trim(columnsIn(line, reportOf(received)));
+    fields.receivedSerial = fixedWidth(trimLeft(columnsIn(line, receivedSerial)), kSerialDigits);
+    fields.receivedLocator = fixedWidth(columnsIn(line, locator), locator.width);
+    fields.isDupe = columnsIn(line, columnsOf(ExchangeField::Remark)) == "*DUPE*";
+    fields.pointsText = trimLeft(columnsIn(line, columnsOf(ExchangeField::Points)));
     return fields;
 }
 

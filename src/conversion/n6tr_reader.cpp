@@ -97,7 +97,7 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 // Report (3), a blank and the serial digits (3).
 void assignReportAndSerial(std::string& out, std::string_view report, std::string_view serial) {
     char digits[24];
-    LineBuilder(out, 7).fixed(report, 3).blanks(1).fixed(serialDigitsOf(serial, digits), 3);
+    LineBuilder(out).fixed(report, 3).blanks(1).fixed(serialDigitsOf(serial, digits), 3).finish();
 }
 
 void assignBand(std::string& band, std::string_view prefix) {
@@ -170,10 +170,11 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
     assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
     if (auto digits = monthDigitsFor(fieldText(line, s, kMonthName))) monthDigits = *digits;
 
-    LineBuilder(record.date, 6)
+    LineBuilder(record.date)
         .fixed(fieldText(line, s, kDay), 2)
         .fixed(monthDigits, 2)
-        .fixed(fieldText(line, s, kYear), 2);
+        .fixed(fieldText(line, s, kYear), 2)
+        .finish();
     assignFixed(record.hour, fieldText(line, s, kHour), 2);
     assignFixed(record.minute, fieldText(line, s, kMinute), 2);
     assignFixed(record.call, fieldText(line, s, kCall), 11);
