@@ -1,13 +1,19 @@
 // Conversion speed and memory on generated N6TR logs of 10,000 to 1,000,000 QSO lines, with
-// the dupe sheet and without, and the growth of the dupe sheet's cost with its length.
+// the dupe sheet and without, and the growth of the dupe sheet's cost with its length. The
+// built binary is also set against the copy floor: a plain copy of the same log into two files
+// of the sizes of its .log and .asc, with large writes, in the same run.
 //
 //   cmake --preset bench && cmake --build --preset bench && build/bench/vhfedi_bench
+//
+// With VHFEDI_BASELINE set to the path of another build of vhfedi (an older commit, say), that
+// binary runs on the same logs in the same run, and the summary at the end shows both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +22,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/scripted_console.h"
 #include "conversion/conversion_run.h"
@@ -51,6 +58,18 @@ private:
 Workspace& workspace() {
     static Workspace instance;
     return instance;
+}
+
+// The wall time of every repetition, by figure, for the summary at the end.
+std::map<std::string, std::vector<double>>& timings() {
+    static std::map<std::string, std::vector<double>> instance;
+    return instance;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 std::string callFor(std::mt19937& random) {
@@ -143,7 +162,7 @@ BENCHMARK(BM_Conversion)
 // The built binary through the piped console (transcript to /dev/null): its wall time and its
 // peak resident memory. The memory comes from /usr/bin/time, which starts the binary from a
 // small process of its own: a child of this large process would inherit its high-water mark.
-void BM_BinaryRun(benchmark::State& state) {
+void binaryRun(benchmark::State& state, const std::string& binary, const std::string& figure) {
     const int lines = static_cast<int>(state.range(0));
     const bool dupes = state.range(1) != 0;
     const std::string base = logFile(lines);
@@ -155,6 +174,7 @@ void BM_BinaryRun(benchmark::State& state) {
         state.PauseTiming();
         removeOutputs(base);
         state.ResumeTiming();
+        const auto start = Clock::now();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "keys", O_RDONLY, 0);
@@ -164,7 +184,7 @@ void BM_BinaryRun(benchmark::State& state) {
                         const_cast<char*>("%M"),
                         const_cast<char*>("-o"),
                         const_cast<char*>("peak.txt"),
-                        const_cast<char*>(VHFEDI_BINARY),
+                        const_cast<char*>(binary.c_str()),
                         nullptr};
         pid_t pid = 0;
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
@@ -174,6 +194,7 @@ void BM_BinaryRun(benchmark::State& state) {
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        const double seconds = secondsSince(start);
         constexpr int kEndedAtTheTitlePage = 4;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != kEndedAtTheTitlePage) {
             state.SkipWithError("vhfedi failed (is /usr/bin/time there?)");
@@ -184,10 +205,18 @@ void BM_BinaryRun(benchmark::State& state) {
         std::ifstream peak("peak.txt");
         for (std::string word; peak >> word;) kb = std::atol(word.c_str());
         peakKb = std::max(peakKb, kb);
+        timings()[figure + " " + std::to_string(lines) + (dupes ? " dupes" : "")].push_back(
+            seconds);
+        timings()[figure + " peak KiB " + std::to_string(lines) + (dupes ? " dupes" : "")]
+            .push_back(static_cast<double>(kb));
     }
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
                                                    benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024.0;
+}
+
+void BM_BinaryRun(benchmark::State& state) {
+    binaryRun(state, VHFEDI_BINARY, "binary");
 }
 BENCHMARK(BM_BinaryRun)
     ->ArgsProduct({{10'000, 1'000'000}, {0, 1}})
@@ -197,6 +226,49 @@ BENCHMARK(BM_BinaryRun)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Iterations(1);
+
+// The copy floor: the generated log read with large reads and copied into two files of the
+// sizes the binary writes for it (.log and .asc), with large writes, the log read again from
+// its start as often as the larger file needs. No conversion can cost less than this.
+void BM_CopyFloor(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const std::string base = logFile(lines);
+    std::vector<char> block(1 << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The sizes of what the binary wrote for this log: run it once when it has not yet.
+        if (!fs::exists(base + ".log") || !fs::exists(base + ".asc")) {
+            state.SkipWithError("run BM_BinaryRun on this log first");
+            break;
+        }
+        const auto logSize = static_cast<std::size_t>(fs::file_size(base + ".log"));
+        const auto ascSize = static_cast<std::size_t>(fs::file_size(base + ".asc"));
+        for (const char* name : {"floor.log", "floor.asc"}) fs::remove(name);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const int in = ::open((base + ".dat").c_str(), O_RDONLY);
+        const int outs[2] = {::open("floor.log", O_WRONLY | O_CREAT | O_TRUNC, 0666),
+                             ::open("floor.asc", O_WRONLY | O_CREAT | O_TRUNC, 0666)};
+        std::size_t left[2] = {logSize, ascSize};
+        while (left[0] > 0 || left[1] > 0) {
+            ssize_t got = ::read(in, block.data(), block.size());
+            if (got == 0) {
+                ::lseek(in, 0, SEEK_SET);
+                got = ::read(in, block.data(), block.size());
+            }
+            if (got <= 0) std::abort();
+            for (int i = 0; i < 2; ++i) {
+                const std::size_t n = std::min(left[i], static_cast<std::size_t>(got));
+                if (n > 0 && ::write(outs[i], block.data(), n) != static_cast<ssize_t>(n)) {
+                    std::abort();
+                }
+                left[i] -= n;
+            }
+        }
+        for (const int fd : {in, outs[0], outs[1]}) ::close(fd);
+        timings()["floor " + std::to_string(lines)].push_back(secondsSince(start));
+    }
+}
 
 // Entering n QSOs and writing their sheet: the cost grows as n log n.
 void BM_DupeSheet(benchmark::State& state) {
@@ -210,19 +282,119 @@ void BM_DupeSheet(benchmark::State& state) {
     }
     workspace();
     for (auto _ : state) {
+        const auto start = Clock::now();
         DupeSheet sheet;
         for (const std::string& call : calls) sheet.addQso(call, "123");
         Channels channels;
         sheet.writeSheet(channels, "bench.abc", "BENCH");
+        timings()["dupe sheet " + std::to_string(n)].push_back(secondsSince(start));
     }
     state.SetComplexityN(static_cast<benchmark::IterationCount>(n));
 }
-BENCHMARK(BM_DupeSheet)
-    ->RangeMultiplier(4)
-    ->Range(16'384, 4'194'304)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+
+struct Spread {
+    double median = 0, min = 0, max = 0;
+    std::size_t runs = 0;
+};
+
+Spread spreadOf(std::vector<double> values) {
+    Spread spread;
+    if (values.empty()) return spread;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    spread.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    spread.min = values.front();
+    spread.max = values.back();
+    spread.runs = n;
+    return spread;
+}
+
+// The figures of the conversion issue from the repetitions of this run: medians, with the
+// smallest and largest repetition as the machine's noise.
+void printSummary() {
+    const auto& t = timings();
+    const auto get = [&](const std::string& key) {
+        const auto found = t.find(key);
+        return found == t.end() ? Spread{} : spreadOf(found->second);
+    };
+    std::printf("\nSummary (median of the runs, [min, max]):\n");
+    for (const char* figure : {"binary", "baseline"}) {
+        for (const int lines : {10'000, 1'000'000}) {
+            for (const bool dupes : {false, true}) {
+                const std::string key =
+                    std::string(figure) + " " + std::to_string(lines) + (dupes ? " dupes" : "");
+                const Spread s = get(key);
+                if (s.runs == 0) continue;
+                const Spread peak = get(std::string(figure) + " peak KiB " + std::to_string(lines) +
+                                        (dupes ? " dupes" : ""));
+                std::printf(
+                    "  %-8s %7d lines, %-9s %6.3f M lines/s [%.3f, %.3f]  peak RSS %.1f MiB "
+                    "[%.1f, %.1f]\n",
+                    figure, lines, dupes ? "dupes" : "no dupes", lines / s.median / 1e6,
+                    lines / s.max / 1e6, lines / s.min / 1e6, peak.median / 1024, peak.min / 1024,
+                    peak.max / 1024);
+            }
+        }
+    }
+    for (const int lines : {10'000, 1'000'000}) {
+        const Spread floor = get("floor " + std::to_string(lines));
+        if (floor.runs == 0) continue;
+        std::printf("  copy floor %7d lines: %.1f ms [%.1f, %.1f]\n", lines, floor.median * 1e3,
+                    floor.min * 1e3, floor.max * 1e3);
+        for (const char* figure : {"binary", "baseline"}) {
+            const Spread s = get(std::string(figure) + " " + std::to_string(lines));
+            if (s.runs == 0) continue;
+            // The noise of the ratio: the best against the worst floor and the other way round.
+            std::printf("    %-8s / copy floor, no dupes: %.2f [%.2f, %.2f]\n", figure,
+                        s.median / floor.median, s.min / floor.max, s.max / floor.min);
+        }
+    }
+    const Spread small = get("dupe sheet 100000");
+    const Spread large = get("dupe sheet 1000000");
+    if (small.runs > 0 && large.runs > 0) {
+        std::printf("  dupe sheet 100 k -> 1 M entries: %.1f ms -> %.1f ms, growth %.1fx\n",
+                    small.median * 1e3, large.median * 1e3, large.median / small.median);
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // An older build on the same logs, right after ours.
+    if (const char* baseline = std::getenv("VHFEDI_BASELINE")) {
+        const std::string path = fs::absolute(baseline).string();
+        benchmark::RegisterBenchmark(
+            "BM_BaselineBinaryRun",
+            [path](benchmark::State& state) { binaryRun(state, path, "baseline"); })
+            ->ArgsProduct({{10'000, 1'000'000}, {0, 1}})
+            ->ArgNames({"lines", "dupes"})
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
+    // Registered here to run after the binaries: the floor needs the sizes of their files.
+    benchmark::RegisterBenchmark("BM_CopyFloor", BM_CopyFloor)
+        ->Arg(10'000)
+        ->Arg(1'000'000)
+        ->ArgNames({"lines"})
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_DupeSheet", BM_DupeSheet)
+        ->RangeMultiplier(4)
+        ->Range(16'384, 4'194'304)
+        ->Arg(100'000)
+        ->Arg(1'000'000)
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity(benchmark::oNLogN);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

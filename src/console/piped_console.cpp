@@ -15,23 +15,51 @@ Transcript::~Transcript() {
     flush();
 }
 
-void Transcript::onPut(int row, int column, unsigned char character) {
+namespace {
+
+// What the transcript shows for a byte: control and 8-bit characters would not read as text, so
+// a placeholder stands for them.
+char shownAs(unsigned char character) {
+    if (character == 0) return ' ';
+    if (character < 32 || character > 126) return '.';
+    return static_cast<char>(character);
+}
+
+// Written out once this much is waiting, and whenever a key is awaited.
+constexpr std::size_t kFlushSize = 64 * 1024;
+
+}  // namespace
+
+void Transcript::moveTo(int row, int column) {
     if (row != row_ || column != nextColumn_) {
         if (lineOpen_) pending_ += '\n';
         pending_.append(static_cast<std::size_t>(column - 1), ' ');
     }
-    // Control and 8-bit characters would not read as text: a placeholder stands for them.
-    if (character == 0) {
-        pending_ += ' ';
-    } else if (character < 32 || character > 126) {
-        pending_ += '.';
-    } else {
-        pending_ += static_cast<char>(character);
-    }
+}
+
+void Transcript::onPut(int row, int column, unsigned char character) {
+    moveTo(row, column);
+    pending_ += shownAs(character);
     row_ = row;
     nextColumn_ = column + 1;
     lineOpen_ = true;
-    if (pending_.size() > 16384) flush();
+    if (pending_.size() > kFlushSize) flush();
+}
+
+void Transcript::onPutRun(int row, int column, std::string_view characters) {
+    if (characters.empty()) return;
+    moveTo(row, column);
+    // Appended whole, then the few characters that need a placeholder replaced in place.
+    const std::size_t start = pending_.size();
+    pending_.append(characters);
+    for (std::size_t i = start; i < pending_.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(pending_[i]);
+        if (byte < 32 || byte > 126) pending_[i] = shownAs(byte);
+    }
+    row_ = row;
+    nextColumn_ = column + static_cast<int>(characters.size());
+    lineOpen_ = true;
+    if (pending_.size() > kFlushSize) flush();
 }
 
 void Transcript::onLineEnd(int newRow) {

@@ -39,12 +39,14 @@ void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
     const std::array<std::string_view, kExchangeLayout.size() - 1> texts{
         record.date,       record.hour,          record.minute,  record.call,  record.sentField,
         record.ownLocator, record.receivedField, record.locator, record.remark};
-    LineBuilder out(line);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        out.blanksTo(kExchangeLayout[i].first).fixed(texts[i], kExchangeLayout[i].width);
-    }
+    // The blanks of the columns before the points, then each field over its own columns.
     const ExchangeColumns points = columnsOf(ExchangeField::Points);
-    out.blanksTo(points.first).digits(record.points, points.width);
+    LineBuilder out(line);
+    out.blanks(points.first - 1);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out.overwrite(kExchangeLayout[i].first, texts[i], kExchangeLayout[i].width);
+    }
+    out.digits(record.points, points.width);
     out.finish();
 }
 

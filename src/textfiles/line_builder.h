@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -52,6 +53,16 @@ public:
         std::size_t i = 0;
         for (; i < length; ++i) out[i] = text[i];
         for (; i < width; ++i) out[i] = ' ';
+        return *this;
+    }
+    // The text cut to `width` characters over the ones already written from column `column`
+    // (counted from 1) on; the rest of those columns keep what they hold. The columns must lie
+    // within the line written so far.
+    LineBuilder& overwrite(std::size_t column, std::string_view text, std::size_t width) {
+        if (column < 1 || column - 1 + width > size()) std::abort();  // a bug in the caller
+        char* out = line_.data() + (column - 1);
+        const std::size_t length = text.size() < width ? text.size() : width;
+        for (std::size_t i = 0; i < length; ++i) out[i] = text[i];
         return *this;
     }
     // A whole number right-aligned in `width` columns; a wider one prints whole.
