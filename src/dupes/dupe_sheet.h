@@ -31,11 +31,23 @@ public:
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
+    // The call as two big-endian numbers, so that sorting compares two integers instead of
+    // eleven bytes: `head` holds characters 1 to 8, `tail` characters 9 to 11 above the entry's
+    // sequence number counted down (the newest QSO of a call sorts first).
     struct Entry {
-        std::array<char, 14> text;  // call (11) and serial (3)
-        std::uint32_t sequence;     // order of entry, to put the newest QSO of a call first
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::array<char, 3> serial;
     };
-    static bool sheetOrder(const Entry& a, const Entry& b);
+    static constexpr std::uint64_t kSequenceBits = 0xFFFFFFFF;
+    static bool sheetOrder(const Entry& a, const Entry& b) {
+        return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+    }
+    static bool sameCall(const Entry& a, const Entry& b) {
+        return a.head == b.head && (a.tail & ~kSequenceBits) == (b.tail & ~kSequenceBits);
+    }
+    // The call (11) and the serial (3), as the sheet shows them.
+    static std::array<char, 14> textOf(const Entry& entry);
     void sort();
     bool repeated(std::size_t index) const;
 
