@@ -30,6 +30,12 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
+Transcript::Transcript(int fd) : fd_(fd) {
+    // Room for what waits and the run that goes over the mark, so that appending does not
+    // reallocate.
+    pending_.reserve(kFlushSize + 4096);
+}
+
 void Transcript::moveTo(int row, int column) {
     if (row != row_ || column != nextColumn_) {
         if (lineOpen_) pending_ += '\n';
@@ -49,12 +55,16 @@ void Transcript::onPut(int row, int column, unsigned char character) {
 void Transcript::onPutRun(int row, int column, std::string_view characters) {
     if (characters.empty()) return;
     moveTo(row, column);
-    // Appended whole, then the few characters that need a placeholder replaced in place.
+    // Appended whole; only a run holding a character that needs a placeholder is gone over
+    // again (the test has no early exit, so that it vectorises).
     const std::size_t start = pending_.size();
     pending_.append(characters);
-    for (std::size_t i = start; i < pending_.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(pending_[i]);
-        if (byte < 32 || byte > 126) pending_[i] = shownAs(byte);
+    bool plain = true;
+    for (const char c : characters) plain &= static_cast<unsigned char>(c - 32) < 95;
+    if (!plain) {
+        for (std::size_t i = start; i < pending_.size(); ++i) {
+            pending_[i] = shownAs(static_cast<unsigned char>(pending_[i]));
+        }
     }
     row_ = row;
     nextColumn_ = column + static_cast<int>(characters.size());

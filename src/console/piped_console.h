@@ -13,7 +13,7 @@ namespace vhfedi {
 // Writes what is printed on a screen as readable lines of text.
 class Transcript : public ScreenObserver {
 public:
-    explicit Transcript(int fd) : fd_(fd) {}
+    explicit Transcript(int fd);
     ~Transcript() override;
     void onPut(int row, int column, unsigned char character) override;
     void onPutRun(int row, int column, std::string_view characters) override;

@@ -41,8 +41,10 @@ void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
         record.ownLocator, record.receivedField, record.locator, record.remark};
     // The blanks of the columns before the points, then each field over its own columns.
     const ExchangeColumns points = columnsOf(ExchangeField::Points);
-    LineBuilder out(line);
+    LineBuilder out(line, kExchangeLineLength);
     out.blanks(points.first - 1);
+    // Unrolled, the widths are constants and each field a short fixed copy.
+#pragma GCC unroll 16
     for (std::size_t i = 0; i < texts.size(); ++i) {
         out.overwrite(kExchangeLayout[i].first, texts[i], kExchangeLayout[i].width);
     }

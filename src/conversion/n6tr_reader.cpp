@@ -102,9 +102,11 @@ void assignReportAndSerial(std::string& out, std::string_view report, std::strin
 
 void assignBand(std::string& band, std::string_view prefix) {
     assignFixed(band, prefix, 5);
-    if (band == "6    ") {
+    // Compared as five bytes, not as strings: this runs for every QSO.
+    const auto is = [&](const char(&text)[6]) { return std::memcmp(band.data(), text, 5) == 0; };
+    if (is("6    ")) {
         band = "   50";
-    } else if (band == "2    ") {
+    } else if (is("2    ")) {
         band = "  144";
     }
 }
@@ -170,7 +172,7 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
     assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
     if (auto digits = monthDigitsFor(fieldText(line, s, kMonthName))) monthDigits = *digits;
 
-    LineBuilder(record.date)
+    LineBuilder(record.date, 6)
         .fixed(fieldText(line, s, kDay), 2)
         .fixed(monthDigits, 2)
         .fixed(fieldText(line, s, kYear), 2)

@@ -35,8 +35,9 @@ void VhfLogWriter::writePageHeader(std::string_view logTitle, std::string_view b
 
 void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, bool firstOfPage,
                                 std::string_view ownLocator) {
-    // The line is built whole and printed as one item: it is the bulk of the file.
-    LineBuilder line(line_);
+    // The line is built whole and printed as one item: it is the bulk of the file. Most lines
+    // are of one length, which the string keeps from line to line.
+    LineBuilder line(line_, line_.size());
     if (record.date == previousDate_) {
         line.blanks(7);
     } else {

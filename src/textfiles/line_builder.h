@@ -17,10 +17,10 @@ namespace vhfedi {
 // to know the longest line beforehand, and no write can land past the string.
 class LineBuilder {
 public:
-    explicit LineBuilder(std::string& line) : line_(line) {
-        // The whole storage the string already has is working room: a reused string keeps its
-        // capacity from line to line, so the room check passes without growing after the first.
-        line_.resize(line_.capacity());
+    // `room` is the length the line usually has: no bound, only the room made at the start.
+    // A string reused for lines of that length is neither grown nor cut from line to line.
+    explicit LineBuilder(std::string& line, std::size_t room = 0) : line_(line) {
+        if (line_.size() < room) line_.resize(room < line_.capacity() ? line_.capacity() : room);
         next_ = line_.data();
         end_ = next_ + line_.size();
     }
@@ -88,7 +88,7 @@ public:
 
     // Ends the line: the string becomes exactly what was written.
     void finish() {
-        line_.resize(size());
+        if (size() != line_.size()) line_.resize(size());
         finished_ = true;
     }
 
@@ -121,7 +121,7 @@ private:
 
 // `out` becomes the text cut or blank-padded on the right to exactly `width` characters.
 inline void assignFixed(std::string& out, std::string_view text, std::size_t width) {
-    LineBuilder(out).fixed(text, width).finish();
+    LineBuilder(out, width).fixed(text, width).finish();
 }
 
 }  // namespace vhfedi
