@@ -31,19 +31,16 @@ void copyFixed(char* out, std::string_view text, std::size_t width) {
 }  // namespace
 
 void DupeSheet::addQso(std::string_view call, std::string_view serial) {
-    char text[kCallWidth];
+    char text[12];
     copyFixed(text, call, kCallWidth);
+    text[kCallWidth] = 0;  // below characters 9 to 11 in their part: sorts before any character
     Entry entry{};
     // Bytes compare as unsigned characters, as memcmp would: a blank before digits, a slash
     // before digits.
-    for (std::size_t i = 0; i < 8; ++i) {
-        entry.head = entry.head << 8 | static_cast<unsigned char>(text[i]);
+    for (std::size_t i = 0; i < 12; ++i) {
+        entry.key[i / 4] = entry.key[i / 4] << 8 | static_cast<unsigned char>(text[i]);
     }
-    for (std::size_t i = 8; i < kCallWidth; ++i) {
-        entry.tail = entry.tail << 8 | static_cast<unsigned char>(text[i]);
-    }
-    const auto sequence = static_cast<std::uint32_t>(entries_.size());
-    entry.tail = entry.tail << 32 | (kSequenceBits - sequence);
+    entry.key[3] = 0xFFFFFFFF - static_cast<std::uint32_t>(entries_.size());
     copyFixed(entry.serial.data(), serial, kSerialWidth);
     entries_.push_back(entry);
     sorted_ = false;
@@ -51,9 +48,8 @@ void DupeSheet::addQso(std::string_view call, std::string_view serial) {
 
 std::array<char, 14> DupeSheet::textOf(const Entry& entry) {
     std::array<char, 14> text;
-    for (std::size_t i = 0; i < 8; ++i) text[i] = static_cast<char>(entry.head >> (56 - 8 * i));
-    for (std::size_t i = 0; i < 3; ++i) {
-        text[8 + i] = static_cast<char>(entry.tail >> (48 - 8 * i));
+    for (std::size_t i = 0; i < kCallWidth; ++i) {
+        text[i] = static_cast<char>(entry.key[i / 4] >> (24 - 8 * (i % 4)));
     }
     std::copy(entry.serial.begin(), entry.serial.end(), text.begin() + kCallWidth);
     return text;

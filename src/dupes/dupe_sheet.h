@@ -31,20 +31,16 @@ public:
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
-    // The call as two big-endian numbers, so that sorting compares two integers instead of
-    // eleven bytes: `head` holds characters 1 to 8, `tail` characters 9 to 11 above the entry's
-    // sequence number counted down (the newest QSO of a call sorts first).
+    // The sort key as four big-endian numbers, so that sorting compares integers instead of
+    // eleven bytes: characters 1 to 4, 5 to 8, 9 to 11, and the entry's sequence number counted
+    // down (the newest QSO of a call sorts first). Four-byte parts keep an entry at 20 bytes.
     struct Entry {
-        std::uint64_t head;
-        std::uint64_t tail;
+        std::array<std::uint32_t, 4> key;
         std::array<char, 3> serial;
     };
-    static constexpr std::uint64_t kSequenceBits = 0xFFFFFFFF;
-    static bool sheetOrder(const Entry& a, const Entry& b) {
-        return a.head != b.head ? a.head < b.head : a.tail < b.tail;
-    }
+    static bool sheetOrder(const Entry& a, const Entry& b) { return a.key < b.key; }
     static bool sameCall(const Entry& a, const Entry& b) {
-        return a.head == b.head && (a.tail & ~kSequenceBits) == (b.tail & ~kSequenceBits);
+        return a.key[0] == b.key[0] && a.key[1] == b.key[1] && a.key[2] == b.key[2];
     }
     // The call (11) and the serial (3), as the sheet shows them.
     static std::array<char, 14> textOf(const Entry& entry);
