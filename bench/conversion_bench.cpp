@@ -6,7 +6,8 @@
 //   cmake --preset bench && cmake --build --preset bench && build/bench/vhfedi_bench
 //
 // With VHFEDI_BASELINE set to the path of another build of vhfedi (an older commit, say), that
-// binary runs on the same logs in the same run, and the summary at the end shows both.
+// binary runs on the same logs in the same run, taking turns with ours, and the summary at the
+// end shows both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -159,115 +160,109 @@ BENCHMARK(BM_Conversion)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
 
-// The built binary through the piped console (transcript to /dev/null): its wall time and its
+// The copy floor: the generated log read with large reads and copied into two files of the
+// sizes the binary wrote for it (.log and .asc), with 1 MiB writes, the log read again from its
+// start as often as the larger file needs. No conversion can cost less than this. Its seconds.
+double copyFloor(const std::string& base) {
+    const auto logSize = static_cast<std::size_t>(fs::file_size(base + ".log"));
+    const auto ascSize = static_cast<std::size_t>(fs::file_size(base + ".asc"));
+    for (const char* name : {"floor.log", "floor.asc"}) fs::remove(name);
+    std::vector<char> block(1 << 20);
+    const auto start = Clock::now();
+    const int in = ::open((base + ".dat").c_str(), O_RDONLY);
+    const int outs[2] = {::open("floor.log", O_WRONLY | O_CREAT | O_TRUNC, 0666),
+                         ::open("floor.asc", O_WRONLY | O_CREAT | O_TRUNC, 0666)};
+    if (in < 0 || outs[0] < 0 || outs[1] < 0) std::abort();
+    std::size_t left[2] = {logSize, ascSize};
+    while (left[0] > 0 || left[1] > 0) {
+        ssize_t got = ::read(in, block.data(), block.size());
+        if (got == 0) {
+            ::lseek(in, 0, SEEK_SET);
+            got = ::read(in, block.data(), block.size());
+        }
+        if (got <= 0) std::abort();
+        for (int i = 0; i < 2; ++i) {
+            const std::size_t n = std::min(left[i], static_cast<std::size_t>(got));
+            if (n > 0 && ::write(outs[i], block.data(), n) != static_cast<ssize_t>(n)) std::abort();
+            left[i] -= n;
+        }
+    }
+    for (const int fd : {in, outs[0], outs[1]}) ::close(fd);
+    const double seconds = secondsSince(start);
+    for (const char* name : {"floor.log", "floor.asc"}) fs::remove(name);
+    return seconds;
+}
+
+// A binary as the benchmark runs it: the name of its figures and its path.
+struct Binary {
+    std::string figure;
+    std::string path;
+};
+
+// Built binaries through the piped console (transcript to /dev/null): their wall times and
 // peak resident memory. The memory comes from /usr/bin/time, which starts the binary from a
 // small process of its own: a child of this large process would inherit its high-water mark.
-void binaryRun(benchmark::State& state, const std::string& binary, const std::string& figure) {
+// With more than one binary they take turns within each repetition, and so does the copy floor
+// on the runs without the dupe sheet, so that the machine's drift falls on all of them alike;
+// the time the benchmark library shows is then the binaries' together, the summary at the end
+// gives each one's.
+void binaryRuns(benchmark::State& state, const std::vector<Binary>& binaries) {
     const int lines = static_cast<int>(state.range(0));
     const bool dupes = state.range(1) != 0;
     const std::string base = logFile(lines);
+    const std::string suffix = std::to_string(lines) + (dupes ? " dupes" : "");
     // After the conversion the run is ended at the first title page confirmation (Escape).
     const std::string keys = base + "\rJO70AA\rA" + (dupes ? "A" : "N") + "x\r\x1b";
     std::ofstream("keys", std::ios::binary) << keys;
     long peakKb = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        removeOutputs(base);
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "keys", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("/usr/bin/time"),
-                        const_cast<char*>("-f"),
-                        const_cast<char*>("%M"),
-                        const_cast<char*>("-o"),
-                        const_cast<char*>("peak.txt"),
-                        const_cast<char*>(binary.c_str()),
-                        nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start vhfedi");
-            break;
+        for (const Binary& binary : binaries) {
+            state.PauseTiming();
+            removeOutputs(base);
+            state.ResumeTiming();
+            const auto start = Clock::now();
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 0, "keys", O_RDONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            char* argv[] = {const_cast<char*>("/usr/bin/time"),
+                            const_cast<char*>("-f"),
+                            const_cast<char*>("%M"),
+                            const_cast<char*>("-o"),
+                            const_cast<char*>("peak.txt"),
+                            const_cast<char*>(binary.path.c_str()),
+                            nullptr};
+            pid_t pid = 0;
+            if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
+                state.SkipWithError("cannot start vhfedi");
+                return;
+            }
+            posix_spawn_file_actions_destroy(&actions);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            const double seconds = secondsSince(start);
+            constexpr int kEndedAtTheTitlePage = 4;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != kEndedAtTheTitlePage) {
+                state.SkipWithError("vhfedi failed (is /usr/bin/time there?)");
+                return;
+            }
+            // time(1) puts "Command exited with non-zero status 4" before the figure.
+            long kb = 0;
+            std::ifstream peak("peak.txt");
+            for (std::string word; peak >> word;) kb = std::atol(word.c_str());
+            if (&binary == &binaries.front()) peakKb = std::max(peakKb, kb);
+            timings()[binary.figure + " " + suffix].push_back(seconds);
+            timings()[binary.figure + " peak KiB " + suffix].push_back(static_cast<double>(kb));
         }
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        const double seconds = secondsSince(start);
-        constexpr int kEndedAtTheTitlePage = 4;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != kEndedAtTheTitlePage) {
-            state.SkipWithError("vhfedi failed (is /usr/bin/time there?)");
-            break;
+        if (!dupes) {
+            state.PauseTiming();
+            timings()["floor " + std::to_string(lines)].push_back(copyFloor(base));
+            state.ResumeTiming();
         }
-        // time(1) puts "Command exited with non-zero status 4" before the figure.
-        long kb = 0;
-        std::ifstream peak("peak.txt");
-        for (std::string word; peak >> word;) kb = std::atol(word.c_str());
-        peakKb = std::max(peakKb, kb);
-        timings()[figure + " " + std::to_string(lines) + (dupes ? " dupes" : "")].push_back(
-            seconds);
-        timings()[figure + " peak KiB " + std::to_string(lines) + (dupes ? " dupes" : "")]
-            .push_back(static_cast<double>(kb));
     }
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
                                                    benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024.0;
-}
-
-void BM_BinaryRun(benchmark::State& state) {
-    binaryRun(state, VHFEDI_BINARY, "binary");
-}
-BENCHMARK(BM_BinaryRun)
-    ->ArgsProduct({{10'000, 1'000'000}, {0, 1}})
-    ->ArgNames({"lines", "dupes"})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Iterations(1);
-
-// The copy floor: the generated log read with large reads and copied into two files of the
-// sizes the binary writes for it (.log and .asc), with large writes, the log read again from
-// its start as often as the larger file needs. No conversion can cost less than this.
-void BM_CopyFloor(benchmark::State& state) {
-    const int lines = static_cast<int>(state.range(0));
-    const std::string base = logFile(lines);
-    std::vector<char> block(1 << 20);
-    for (auto _ : state) {
-        state.PauseTiming();
-        // The sizes of what the binary wrote for this log: run it once when it has not yet.
-        if (!fs::exists(base + ".log") || !fs::exists(base + ".asc")) {
-            state.SkipWithError("run BM_BinaryRun on this log first");
-            break;
-        }
-        const auto logSize = static_cast<std::size_t>(fs::file_size(base + ".log"));
-        const auto ascSize = static_cast<std::size_t>(fs::file_size(base + ".asc"));
-        for (const char* name : {"floor.log", "floor.asc"}) fs::remove(name);
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        const int in = ::open((base + ".dat").c_str(), O_RDONLY);
-        const int outs[2] = {::open("floor.log", O_WRONLY | O_CREAT | O_TRUNC, 0666),
-                             ::open("floor.asc", O_WRONLY | O_CREAT | O_TRUNC, 0666)};
-        std::size_t left[2] = {logSize, ascSize};
-        while (left[0] > 0 || left[1] > 0) {
-            ssize_t got = ::read(in, block.data(), block.size());
-            if (got == 0) {
-                ::lseek(in, 0, SEEK_SET);
-                got = ::read(in, block.data(), block.size());
-            }
-            if (got <= 0) std::abort();
-            for (int i = 0; i < 2; ++i) {
-                const std::size_t n = std::min(left[i], static_cast<std::size_t>(got));
-                if (n > 0 && ::write(outs[i], block.data(), n) != static_cast<ssize_t>(n)) {
-                    std::abort();
-                }
-                left[i] -= n;
-            }
-        }
-        for (const int fd : {in, outs[0], outs[1]}) ::close(fd);
-        timings()["floor " + std::to_string(lines)].push_back(secondsSince(start));
-    }
 }
 
 // Entering n QSOs and writing their sheet: the cost grows as n log n.
@@ -362,27 +357,18 @@ void printSummary() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // An older build on the same logs, right after ours.
+    std::vector<Binary> binaries{{"binary", VHFEDI_BINARY}};
+    // An older build on the same logs, taking turns with ours.
     if (const char* baseline = std::getenv("VHFEDI_BASELINE")) {
-        const std::string path = fs::absolute(baseline).string();
-        benchmark::RegisterBenchmark(
-            "BM_BaselineBinaryRun",
-            [path](benchmark::State& state) { binaryRun(state, path, "baseline"); })
-            ->ArgsProduct({{10'000, 1'000'000}, {0, 1}})
-            ->ArgNames({"lines", "dupes"})
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->UseRealTime()
-            ->Iterations(1);
+        binaries.push_back({"baseline", fs::absolute(baseline).string()});
     }
-    // Registered here to run after the binaries: the floor needs the sizes of their files.
-    benchmark::RegisterBenchmark("BM_CopyFloor", BM_CopyFloor)
-        ->Arg(10'000)
-        ->Arg(1'000'000)
-        ->ArgNames({"lines"})
+    benchmark::RegisterBenchmark(
+        binaries.size() > 1 ? "BM_BinaryRun_and_baseline" : "BM_BinaryRun",
+        [binaries](benchmark::State& state) { binaryRuns(state, binaries); })
+        ->ArgsProduct({{10'000, 1'000'000}, {0, 1}})
+        ->ArgNames({"lines", "dupes"})
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(7)
         ->ReportAggregatesOnly(true)
         ->UseRealTime()
         ->Iterations(1);
