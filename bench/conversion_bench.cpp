@@ -1,13 +1,20 @@
 // Conversion speed and memory on generated N6TR logs of 10,000 to 1,000,000 QSO lines, with
-// the dupe sheet and without, and the growth of the dupe sheet's cost with its length.
+// the dupe sheet and without, and the growth of the dupe sheet's cost with its length. The
+// built binary is also set against the copy floor: a plain copy of the same log into two files
+// of the sizes of its .log and .asc, with large writes, in the same run.
 //
 //   cmake --preset bench && cmake --build --preset bench && build/bench/vhfedi_bench
+//
+// With VHFEDI_BASELINE set to the path of another build of vhfedi (an older commit, say), that
+// binary runs on the same logs in the same run, taking turns with ours, and the summary at the
+// end shows both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +23,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/scripted_console.h"
 #include "conversion/conversion_run.h"
@@ -51,6 +59,18 @@ private:
 Workspace& workspace() {
     static Workspace instance;
     return instance;
+}
+
+// The wall time of every repetition, by figure, for the summary at the end.
+std::map<std::string, std::vector<double>>& timings() {
+    static std::map<std::string, std::vector<double>> instance;
+    return instance;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 std::string callFor(std::mt19937& random) {
@@ -139,63 +159,110 @@ BENCHMARK(BM_Conversion)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
 
-// The built binary through the piped console (transcript to /dev/null): its wall time and its
+// The copy floor: the generated log read with large reads and copied into two files of the
+// sizes the binary wrote for it (.log and .asc), with 1 MiB writes, the log read again from its
+// start as often as the larger file needs. No conversion can cost less than this. Its seconds.
+double copyFloor(const std::string& base) {
+    const auto logSize = static_cast<std::size_t>(fs::file_size(base + ".log"));
+    const auto ascSize = static_cast<std::size_t>(fs::file_size(base + ".asc"));
+    for (const char* name : {"floor.log", "floor.asc"}) fs::remove(name);
+    std::vector<char> block(1 << 20);
+    const auto start = Clock::now();
+    const int in = ::open((base + ".dat").c_str(), O_RDONLY);
+    const int outs[2] = {::open("floor.log", O_WRONLY | O_CREAT | O_TRUNC, 0666),
+                         ::open("floor.asc", O_WRONLY | O_CREAT | O_TRUNC, 0666)};
+    if (in < 0 || outs[0] < 0 || outs[1] < 0) std::abort();
+    std::size_t left[2] = {logSize, ascSize};
+    while (left[0] > 0 || left[1] > 0) {
+        ssize_t got = ::read(in, block.data(), block.size());
+        if (got == 0) {
+            ::lseek(in, 0, SEEK_SET);
+            got = ::read(in, block.data(), block.size());
+        }
+        if (got <= 0) std::abort();
+        for (int i = 0; i < 2; ++i) {
+            const std::size_t n = std::min(left[i], static_cast<std::size_t>(got));
+            if (n > 0 && ::write(outs[i], block.data(), n) != static_cast<ssize_t>(n)) std::abort();
+            left[i] -= n;
+        }
+    }
+    for (const int fd : {in, outs[0], outs[1]}) ::close(fd);
+    const double seconds = secondsSince(start);
+    for (const char* name : {"floor.log", "floor.asc"}) fs::remove(name);
+    return seconds;
+}
+
+// A binary as the benchmark runs it: the name of its figures and its path.
+struct Binary {
+    std::string figure;
+    std::string path;
+};
+
+// Built binaries through the piped console (transcript to /dev/null): their wall times and
 // peak resident memory. The memory comes from /usr/bin/time, which starts the binary from a
 // small process of its own: a child of this large process would inherit its high-water mark.
-void BM_BinaryRun(benchmark::State& state) {
+// With more than one binary they take turns within each repetition, and so does the copy floor
+// on the runs without the dupe sheet, so that the machine's drift falls on all of them alike;
+// the time the benchmark library shows is then the binaries' together, the summary at the end
+// gives each one's.
+void binaryRuns(benchmark::State& state, const std::vector<Binary>& binaries) {
     const int lines = static_cast<int>(state.range(0));
     const bool dupes = state.range(1) != 0;
     const std::string base = logFile(lines);
+    const std::string suffix = std::to_string(lines) + (dupes ? " dupes" : "");
     // After the conversion the run is ended at the first title page confirmation (Escape).
     const std::string keys = base + "\rJO70AA\rA" + (dupes ? "A" : "N") + "x\r\x1b";
     std::ofstream("keys", std::ios::binary) << keys;
     long peakKb = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        removeOutputs(base);
-        state.ResumeTiming();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "keys", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("/usr/bin/time"),
-                        const_cast<char*>("-f"),
-                        const_cast<char*>("%M"),
-                        const_cast<char*>("-o"),
-                        const_cast<char*>("peak.txt"),
-                        const_cast<char*>(VHFEDI_BINARY),
-                        nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start vhfedi");
-            break;
+        for (const Binary& binary : binaries) {
+            state.PauseTiming();
+            removeOutputs(base);
+            state.ResumeTiming();
+            const auto start = Clock::now();
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 0, "keys", O_RDONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            char* argv[] = {const_cast<char*>("/usr/bin/time"),
+                            const_cast<char*>("-f"),
+                            const_cast<char*>("%M"),
+                            const_cast<char*>("-o"),
+                            const_cast<char*>("peak.txt"),
+                            const_cast<char*>(binary.path.c_str()),
+                            nullptr};
+            pid_t pid = 0;
+            if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
+                state.SkipWithError("cannot start vhfedi");
+                return;
+            }
+            posix_spawn_file_actions_destroy(&actions);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            const double seconds = secondsSince(start);
+            constexpr int kEndedAtTheTitlePage = 4;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != kEndedAtTheTitlePage) {
+                state.SkipWithError("vhfedi failed (is /usr/bin/time there?)");
+                return;
+            }
+            // time(1) puts "Command exited with non-zero status 4" before the figure.
+            long kb = 0;
+            std::ifstream peak("peak.txt");
+            for (std::string word; peak >> word;) kb = std::atol(word.c_str());
+            if (&binary == &binaries.front()) peakKb = std::max(peakKb, kb);
+            timings()[binary.figure + " " + suffix].push_back(seconds);
+            timings()[binary.figure + " peak KiB " + suffix].push_back(static_cast<double>(kb));
         }
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        constexpr int kEndedAtTheTitlePage = 4;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != kEndedAtTheTitlePage) {
-            state.SkipWithError("vhfedi failed (is /usr/bin/time there?)");
-            break;
+        if (!dupes) {
+            state.PauseTiming();
+            timings()["floor " + std::to_string(lines)].push_back(copyFloor(base));
+            state.ResumeTiming();
         }
-        // time(1) puts "Command exited with non-zero status 4" before the figure.
-        long kb = 0;
-        std::ifstream peak("peak.txt");
-        for (std::string word; peak >> word;) kb = std::atol(word.c_str());
-        peakKb = std::max(peakKb, kb);
     }
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
                                                    benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_MiB"] = static_cast<double>(peakKb) / 1024.0;
 }
-BENCHMARK(BM_BinaryRun)
-    ->ArgsProduct({{10'000, 1'000'000}, {0, 1}})
-    ->ArgNames({"lines", "dupes"})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Iterations(1);
 
 // Entering n QSOs and writing their sheet: the cost grows as n log n.
 void BM_DupeSheet(benchmark::State& state) {
@@ -209,19 +276,110 @@ void BM_DupeSheet(benchmark::State& state) {
     }
     workspace();
     for (auto _ : state) {
+        const auto start = Clock::now();
         DupeSheet sheet;
         for (const std::string& call : calls) sheet.addQso(call, "123");
         Channels channels;
         sheet.writeSheet(channels, "bench.abc", "BENCH");
+        timings()["dupe sheet " + std::to_string(n)].push_back(secondsSince(start));
     }
     state.SetComplexityN(static_cast<benchmark::IterationCount>(n));
 }
-BENCHMARK(BM_DupeSheet)
-    ->RangeMultiplier(4)
-    ->Range(16'384, 4'194'304)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNLogN);
+
+struct Spread {
+    double median = 0, min = 0, max = 0;
+    std::size_t runs = 0;
+};
+
+Spread spreadOf(std::vector<double> values) {
+    Spread spread;
+    if (values.empty()) return spread;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    spread.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    spread.min = values.front();
+    spread.max = values.back();
+    spread.runs = n;
+    return spread;
+}
+
+// The figures of the conversion issue from the repetitions of this run: medians, with the
+// smallest and largest repetition as the machine's noise.
+void printSummary() {
+    const auto& t = timings();
+    const auto get = [&](const std::string& key) {
+        const auto found = t.find(key);
+        return found == t.end() ? Spread{} : spreadOf(found->second);
+    };
+    std::printf("\nSummary (median of the runs, [min, max]):\n");
+    for (const char* figure : {"binary", "baseline"}) {
+        for (const int lines : {10'000, 1'000'000}) {
+            for (const bool dupes : {false, true}) {
+                const std::string key =
+                    std::string(figure) + " " + std::to_string(lines) + (dupes ? " dupes" : "");
+                const Spread s = get(key);
+                if (s.runs == 0) continue;
+                const Spread peak = get(std::string(figure) + " peak KiB " + std::to_string(lines) +
+                                        (dupes ? " dupes" : ""));
+                std::printf(
+                    "  %-8s %7d lines, %-9s %6.3f M lines/s [%.3f, %.3f]  peak RSS %.1f MiB "
+                    "[%.1f, %.1f]\n",
+                    figure, lines, dupes ? "dupes" : "no dupes", lines / s.median / 1e6,
+                    lines / s.max / 1e6, lines / s.min / 1e6, peak.median / 1024, peak.min / 1024,
+                    peak.max / 1024);
+            }
+        }
+    }
+    for (const int lines : {10'000, 1'000'000}) {
+        const Spread floor = get("floor " + std::to_string(lines));
+        if (floor.runs == 0) continue;
+        std::printf("  copy floor %7d lines: %.1f ms [%.1f, %.1f]\n", lines, floor.median * 1e3,
+                    floor.min * 1e3, floor.max * 1e3);
+        for (const char* figure : {"binary", "baseline"}) {
+            const Spread s = get(std::string(figure) + " " + std::to_string(lines));
+            if (s.runs == 0) continue;
+            // The noise of the ratio: the best against the worst floor and the other way round.
+            std::printf("    %-8s / copy floor, no dupes: %.2f [%.2f, %.2f]\n", figure,
+                        s.median / floor.median, s.min / floor.max, s.max / floor.min);
+        }
+    }
+    const Spread small = get("dupe sheet 100000");
+    const Spread large = get("dupe sheet 1000000");
+    if (small.runs > 0 && large.runs > 0) {
+        std::printf("  dupe sheet 100 k -> 1 M entries: %.1f ms -> %.1f ms, growth %.1fx\n",
+                    small.median * 1e3, large.median * 1e3, large.median / small.median);
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::vector<Binary> binaries{{"binary", VHFEDI_BINARY}};
+    // An older build on the same logs, taking turns with ours.
+    if (const char* baseline = std::getenv("VHFEDI_BASELINE")) {
+        binaries.push_back({"baseline", fs::absolute(baseline).string()});
+    }
+    benchmark::RegisterBenchmark(
+        binaries.size() > 1 ? "BM_BinaryRun_and_baseline" : "BM_BinaryRun",
+        [binaries](benchmark::State& state) { binaryRuns(state, binaries); })
+        ->ArgsProduct({{10'000, 1'000'000}, {0, 1}})
+        ->ArgNames({"lines", "dupes"})
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_DupeSheet", BM_DupeSheet)
+        ->RangeMultiplier(4)
+        ->Range(16'384, 4'194'304)
+        ->Arg(100'000)
+        ->Arg(1'000'000)
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity(benchmark::oNLogN);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

@@ -127,6 +127,29 @@ TEST(PipedConsole, TranscriptShowsTheScreenAsLines) {
     ::close(input);
 }
 
+// The screen hands the transcript whole runs of a row: a run that wraps past column 80, a text
+// that does not fit the rest of its row, and line ends inside a text.
+TEST(PipedConsole, TranscriptOfRunsThatWrapAndBreak) {
+    const int input = pipeWith("");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    {
+        PipedConsole console(input, fds[1]);
+        console.print(std::string(78, 'a') + "bcd");
+        console.locate(3, 75);
+        console.print("0123456789");
+        console.print("x\r\ny\rz");
+    }
+    ::close(fds[1]);
+    char buffer[512];
+    const auto count = ::read(fds[0], buffer, sizeof buffer);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)),
+              std::string(78, 'a') + "bc\nd\n0123456789x\n\ny\nz\n");
+    ::close(fds[0]);
+    ::close(input);
+}
+
 TEST(PipedConsole, EndOfInputInsideALineEndsTheRun) {
     const int input = pipeWith("JO70");
     const int output = ::open("/dev/null", O_WRONLY);

@@ -15,23 +15,61 @@ Transcript::~Transcript() {
     flush();
 }
 
-void Transcript::onPut(int row, int column, unsigned char character) {
+namespace {
+
+// What the transcript shows for a byte: control and 8-bit characters would not read as text, so
+// a placeholder stands for them.
+char shownAs(unsigned char character) {
+    if (character == 0) return ' ';
+    if (character < 32 || character > 126) return '.';
+    return static_cast<char>(character);
+}
+
+// Written out once this much is waiting, and whenever a key is awaited.
+constexpr std::size_t kFlushSize = 64 * 1024;
+
+}  // namespace
+
+Transcript::Transcript(int fd) : fd_(fd) {
+    // Room for what waits and the run that goes over the mark, so that appending does not
+    // reallocate.
+    pending_.reserve(kFlushSize + 4096);
+}
+
+void Transcript::moveTo(int row, int column) {
     if (row != row_ || column != nextColumn_) {
         if (lineOpen_) pending_ += '\n';
         pending_.append(static_cast<std::size_t>(column - 1), ' ');
     }
-    // Control and 8-bit characters would not read as text: a placeholder stands for them.
-    if (character == 0) {
-        pending_ += ' ';
-    } else if (character < 32 || character > 126) {
-        pending_ += '.';
-    } else {
-        pending_ += static_cast<char>(character);
-    }
+}
+
+void Transcript::onPut(int row, int column, unsigned char character) {
+    moveTo(row, column);
+    pending_ += shownAs(character);
     row_ = row;
     nextColumn_ = column + 1;
     lineOpen_ = true;
-    if (pending_.size() > 16384) flush();
+    if (pending_.size() > kFlushSize) flush();
+}
+
+void Transcript::onPutRun(int row, int column, std::string_view characters) {
+    if (characters.empty()) return;
+    moveTo(row, column);
+    // Appended whole; only a run holding a character that needs a placeholder is gone over
+    // again (the test has no early exit, so that it vectorises).
+    const std::size_t start = pending_.size();
+    pending_.append(characters);
+    bool plain = true;
+    for (const char c : characters) plain &= static_cast<unsigned char>(c - 32) < 95;
+    if (!plain) {
+        for (std::size_t i = start; i < pending_.size(); ++i) {
+            pending_[i] = shownAs(static_cast<unsigned char>(pending_[i]));
+        }
+    }
+    row_ = row;
+    nextColumn_ = column + static_cast<int>(characters.size());
+    lineOpen_ = true;
+    if (pending_.size() > kFlushSize) flush();
 }
 
 void Transcript::onLineEnd(int newRow) {

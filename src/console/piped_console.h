@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -12,14 +13,18 @@ namespace vhfedi {
 // Writes what is printed on a screen as readable lines of text.
 class Transcript : public ScreenObserver {
 public:
-    explicit Transcript(int fd) : fd_(fd) {}
+    explicit Transcript(int fd);
     ~Transcript() override;
     void onPut(int row, int column, unsigned char character) override;
+    void onPutRun(int row, int column, std::string_view characters) override;
     void onLineEnd(int newRow) override;
     void onClear() override;
     void flush();
 
 private:
+    // A new line, and blanks up to `column`, unless the characters follow the last ones.
+    void moveTo(int row, int column);
+
     int fd_;
     std::string pending_;
     int row_ = 1;

@@ -48,16 +48,31 @@ void Screen::stepBack() {
     }
 }
 
+void Screen::putRun(std::string_view characters) {
+    // A row's worth at a time, told to the observer as one run: printing is a copy, not a call
+    // per character.
+    while (!characters.empty()) {
+        if (column_ > kColumns) newRow();
+        const auto room = static_cast<std::size_t>(kColumns + 1 - column_);
+        const std::string_view run = characters.substr(0, room);
+        std::copy(run.begin(), run.end(), cells_[row_ - 1].begin() + (column_ - 1));
+        if (observer_) observer_->onPutRun(row_, column_, run);
+        column_ += static_cast<int>(run.size());
+        characters.remove_prefix(run.size());
+    }
+}
+
 Printer& Screen::print(std::string_view text) {
     const int room = kColumns + 1 - column_;
     if (column_ != 1 && static_cast<int>(text.size()) > room) newRow();
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 13 || byte == 10) {
-            newRow();
-        } else {
-            putCharacter(byte);
-        }
+    for (;;) {
+        const auto end =
+            std::find_if(text.begin(), text.end(), [](char c) { return c == 13 || c == 10; });
+        const auto length = static_cast<std::size_t>(end - text.begin());
+        putRun(text.substr(0, length));
+        if (end == text.end()) break;
+        newRow();
+        text.remove_prefix(length + 1);
     }
     return *this;
 }
@@ -68,7 +83,10 @@ Printer& Screen::endLine() {
 }
 
 void Screen::blanks(int count) {
-    for (int i = 0; i < count; ++i) putCharacter(' ');
+    constexpr std::string_view kBlanks = "                                                  ";
+    for (; count > 0; count -= static_cast<int>(kBlanks.size())) {
+        putRun(kBlanks.substr(0, static_cast<std::size_t>(count)));
+    }
 }
 
 std::string Screen::rowText(int row) const {

@@ -15,6 +15,11 @@ class ScreenObserver {
 public:
     virtual ~ScreenObserver() = default;
     virtual void onPut(int row, int column, unsigned char character) = 0;
+    // Characters put into consecutive cells of one row, from `column` on. An observer that
+    // can take them at once says so here; by default they come one at a time.
+    virtual void onPutRun(int row, int column, std::string_view characters) {
+        for (char c : characters) onPut(row, column++, static_cast<unsigned char>(c));
+    }
     virtual void onLineEnd(int newRow) = 0;
     virtual void onClear() = 0;
 };
@@ -58,6 +63,8 @@ protected:
 
 private:
     void newRow();
+    // Characters without line ends, into the cells from the cursor on, wrapping past column 80.
+    void putRun(std::string_view characters);
 
     std::array<std::array<unsigned char, kColumns>, kRows> cells_{};
     int row_ = 1;

@@ -77,10 +77,10 @@ private:
     }
 
     void writeExchangeLine() {
-        const ExchangeView exchange{record_.date,          record_.hour,      record_.minute,
-                                    record_.call,          record_.sentField, answers_.ownLocator,
-                                    record_.receivedField, record_.locator,   score_.remark,
-                                    score_.points};
+        const ExchangeRecord exchange{record_.date,          record_.hour,      record_.minute,
+                                      record_.call,          record_.sentField, answers_.ownLocator,
+                                      record_.receivedField, record_.locator,   score_.remark,
+                                      score_.points};
         formatExchangeLine(exchange, exchangeLine_);
         exchangeFile_.printLine(exchangeLine_);
     }

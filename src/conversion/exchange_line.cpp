@@ -1,29 +1,63 @@
-// Building and reading the exchange line columns.
+// Building and reading the exchange line columns, both from kExchangeLayout.
 #include "conversion/exchange_line.h"
 
 #include "textfiles/line_builder.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
+namespace {
 
-void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
-    formatExchangeLine(ExchangeView{record.date, record.hour, record.minute, record.call,
-                                    record.sentField, record.ownLocator, record.receivedField,
-                                    record.locator, record.remark, record.points},
-                       line);
+// The fields come in column order and never share a column.
+constexpr bool layoutInOrder() {
+    for (std::size_t i = 1; i < kExchangeLayout.size(); ++i) {
+        if (kExchangeLayout[i].first <= kExchangeLayout[i - 1].last()) return false;
+    }
+    return kExchangeLayout.front().first == 1;
+}
+static_assert(layoutInOrder());
+
+// The characters of `columns` as far as the line holds them.
+std::string columnsIn(std::string_view line, ExchangeColumns columns) {
+    return mid(line, columns.first, columns.width);
 }
 
-void formatExchangeLine(const ExchangeView& record, std::string& line) {
-    LineBuilder out(line, kExchangeLineLength - 5 + LineBuilder::kMaxDigits);
-    out.fixed(record.date, 6).blanks(1);
-    out.fixed(record.hour, 2).fixed(record.minute, 2).blanks(1);
-    out.fixed(record.call, 11).blanks(1);
-    out.fixed(record.sentField, 7).blanks(1);
-    out.fixed(record.ownLocator, 6).blanks(3);
-    out.fixed(record.receivedField, 7).blanks(2);
-    out.fixed(record.locator, 6).blanks(1);
-    out.fixed(record.remark, 6).blanks(1);
-    out.digits(record.points, 5);
+// A serial's digits: three, or four from 1000 on.
+constexpr std::size_t kSerialDigits = 3;
+
+// A serial's columns without the blanks at the start, blank-padded to three characters on a
+// short line.
+std::string serialField(std::string_view columns) {
+    std::string serial = trimLeft(columns);
+    if (serial.size() < kSerialDigits) serial.resize(kSerialDigits, ' ');
+    return serial;
+}
+
+// The report of a report-and-serial field, and its serial with the blank before it.
+ExchangeColumns reportOf(ExchangeColumns field) {
+    return {field.first, kReportWidth};
+}
+ExchangeColumns serialOf(ExchangeColumns field) {
+    return {field.first + kReportWidth, field.width - kReportWidth};
+}
+
+}  // namespace
+
+void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
+    // In the order of ExchangeField, the points aside.
+    const std::array<std::string_view, kExchangeLayout.size() - 1> texts{
+        record.date,       record.hour,          record.minute,  record.call,  record.sentField,
+        record.ownLocator, record.receivedField, record.locator, record.remark};
+    // The blanks of the columns before the points, then each field over its own columns.
+    const ExchangeColumns points = columnsOf(ExchangeField::Points);
+    LineBuilder out(line, kExchangeLineLength);
+    out.blanks(points.first - 1);
+    // Unrolled, the widths are constants and each field a short fixed copy.
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out.overwrite(kExchangeLayout[i].first, texts[i], kExchangeLayout[i].width);
+    }
+    out.digits(record.points, points.width);
+    out.finish();
 }
 
 std::string formatExchangeLine(const ExchangeRecord& record) {
@@ -33,30 +67,31 @@ std::string formatExchangeLine(const ExchangeRecord& record) {
     return line;
 }
 
-namespace {
-
-// A serial's four columns without the blanks at the start: three digits, or four from 1000 on;
-// blank-padded to three characters on a short line.
-std::string serialField(std::string_view columns) {
-    std::string serial = trimLeft(columns);
-    if (serial.size() < 3) serial.resize(3, ' ');
-    return serial;
-}
-
-}  // namespace
-
 ExchangeFields parseExchangeLine(std::string_view line) {
+    const ExchangeColumns hour = columnsOf(ExchangeField::Hour);
+    const ExchangeColumns call = columnsOf(ExchangeField::Call);
+    const ExchangeColumns sent = columnsOf(ExchangeField::SentField);
+    const ExchangeColumns received = columnsOf(ExchangeField::ReceivedField);
+    const ExchangeColumns locator = columnsOf(ExchangeField::Locator);
+    const ExchangeColumns time{hour.first,
+                               columnsOf(ExchangeField::Minute).last() + 1 - hour.first};
+    // The call is read with the blank that follows it.
+    const ExchangeColumns callAndBlank{call.first, call.width + 1};
+    const ExchangeColumns sentSerial = serialOf(sent);
+    const ExchangeColumns receivedSerial = serialOf(received);
+
     ExchangeFields fields;
-    fields.date = fixedWidth(mid(line, 1, 6), 6);
-    fields.time = fixedWidth(mid(line, 8, 4), 4);
-    fields.call = trimRight(mid(line, 13, 12));
-    fields.sentReport = trim(mid(line, 25, 3));
-    fields.sentSerial = serialField(mid(line, 28, 4));
-    fields.receivedReport = trim(mid(line, 42, 3));
-    fields.receivedSerial = serialField(mid(line, 45, 4));
-    fields.receivedLocator = fixedWidth(mid(line, 51, 6), 6);
-    fields.isDupe = mid(line, 58, 6) == "*DUPE*";
-    fields.pointsText = trimLeft(mid(line, 65, 5));
+    fields.date = fixedWidth(columnsIn(line, columnsOf(ExchangeField::Date)),
+                             columnsOf(ExchangeField::Date).width);
+    fields.time = fixedWidth(columnsIn(line, time), time.width);
+    fields.call = trimRight(columnsIn(line, callAndBlank));
+    fields.sentReport = trim(columnsIn(line, reportOf(sent)));
+    fields.sentSerial = serialField(columnsIn(line, sentSerial));
+    fields.receivedReport = trim(columnsIn(line, reportOf(received)));
+    fields.receivedSerial = serialField(columnsIn(line, receivedSerial));
+    fields.receivedLocator = fixedWidth(columnsIn(line, locator), locator.width);
+    fields.isDupe = columnsIn(line, columnsOf(ExchangeField::Remark)) == "*DUPE*";
+    fields.pointsText = trimLeft(columnsIn(line, columnsOf(ExchangeField::Points)));
     return fields;
 }
 

@@ -2,56 +2,97 @@
 // conversion and read back by the EDI writer at the end of the same run.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vhfedi {
 
-// What the conversion writes for one QSO.
+// The values of one exchange line. The texts are views: the conversion builds a line from the
+// fields of the QSO it holds, where they are, so they must outlive the call that formats them.
 struct ExchangeRecord {
-    std::string date;           // DDMMYY, 6 characters
-    std::string hour;           // 2 characters
-    std::string minute;         // 2 characters
-    std::string call;           // 11 characters, blank-padded
-    std::string sentField;      // report (3), blank, serial (3)
-    std::string ownLocator;     // the station's own locator
-    std::string receivedField;  // report (3), blank, serial (3)
-    std::string locator;        // the received locator
-    std::string remark;         // "*DUPE*" or 6 blanks
-    int16_t points = 0;
+    std::string_view date;           // DDMMYY, 6 characters
+    std::string_view hour;           // 2 characters
+    std::string_view minute;         // 2 characters
+    std::string_view call;           // 11 characters, blank-padded
+    std::string_view sentField;      // report (3), blank, serial (3); or report, serial (4)
+    std::string_view ownLocator;     // the station's own locator
+    std::string_view receivedField;  // the same for the received report and serial
+    std::string_view locator;        // the received locator
+    std::string_view remark;         // "*DUPE*" or 6 blanks
+    std::int16_t points = 0;
 };
 
-// The same values as views, so that a line can be built from a QSO's fields where they are.
-struct ExchangeView {
-    std::string_view date, hour, minute, call, sentField, ownLocator, receivedField, locator,
-        remark;
-    int16_t points = 0;
+// The fields of the line in the order they stand; the columns between them are blanks.
+enum class ExchangeField : std::size_t {
+    Date,
+    Hour,
+    Minute,
+    Call,
+    SentField,
+    OwnLocator,
+    ReceivedField,
+    Locator,
+    Remark,
+    Points,
 };
+
+struct ExchangeColumns {
+    std::size_t first;  // counted from 1
+    std::size_t width;
+    constexpr std::size_t last() const { return first + width - 1; }
+};
+
+// The layout of the line, the one place its columns are written down: the conversion writes
+// each field into its columns, the EDI writer takes them back from the same ones.
+inline constexpr std::array<ExchangeColumns, 10> kExchangeLayout{{
+    {1, 6},    // date
+    {8, 2},    // hour
+    {10, 2},   // minute
+    {13, 11},  // call
+    {25, 7},   // sent field
+    {33, 6},   // own locator
+    {42, 7},   // received field
+    {51, 6},   // locator
+    {58, 6},   // remark
+    {65, 5},   // points, right-aligned
+}};
+
+constexpr ExchangeColumns columnsOf(ExchangeField field) {
+    return kExchangeLayout[static_cast<std::size_t>(field)];
+}
+
+inline constexpr std::size_t kExchangeLineLength = columnsOf(ExchangeField::Points).last();
+static_assert(kExchangeLineLength == 69);
+
+// A report-and-serial field: the report in its first three characters, the serial after them
+// (a blank, then the digits).
+inline constexpr std::size_t kReportWidth = 3;
 
 // What the EDI writer takes back from one line.
 struct ExchangeFields {
-    std::string date;             // columns 1-6
-    std::string time;             // columns 8-11, HHMM
-    std::string call;             // columns 13-24, trailing blanks removed
-    std::string sentReport;       // columns 25-27, trimmed
-    std::string sentSerial;       // columns 28-31, leading blanks removed, 3 or 4 characters
-    std::string receivedReport;   // columns 42-44, trimmed
-    std::string receivedSerial;   // columns 45-48, leading blanks removed, 3 or 4 characters
-    std::string receivedLocator;  // columns 51-56, 6 characters
-    bool isDupe = false;          // columns 58-63 read "*DUPE*"
-    std::string pointsText;       // columns 65-69, leading blanks removed (a 5-digit value whole)
+    std::string date;             // 6 characters
+    std::string time;             // HHMM, the hour and minute columns
+    std::string call;             // the call and the blank after it, trailing blanks removed
+    std::string sentReport;       // trimmed
+    std::string sentSerial;       // leading blanks removed, 3 or 4 characters
+    std::string receivedReport;   // trimmed
+    std::string receivedSerial;   // leading blanks removed, 3 or 4 characters
+    std::string receivedLocator;  // 6 characters
+    bool isDupe = false;          // the remark reads "*DUPE*"
+    std::string pointsText;       // leading blanks removed (a 5-digit value whole)
 };
-
-inline constexpr std::size_t kExchangeLineLength = 69;
 
 // The 69-character line (without its line end). Every field keeps its columns: the locators
 // are cut or blank-padded to six characters.
 std::string formatExchangeLine(const ExchangeRecord& record);
 // The same into `line`, reusing its storage from QSO to QSO.
 void formatExchangeLine(const ExchangeRecord& record, std::string& line);
-void formatExchangeLine(const ExchangeView& record, std::string& line);
 
+// A field taken into a fixed width (date, time, serials, locator) is blank-padded on the right
+// when the line is too short; the others are then shorter or empty.
 ExchangeFields parseExchangeLine(std::string_view line);
 
 }  // namespace vhfedi

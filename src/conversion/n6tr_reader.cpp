@@ -105,20 +105,23 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 void assignReportAndSerial(std::string& out, std::string_view report, std::string_view serial) {
     char digits[24];
     const std::string_view serialDigits = serialDigitsOf(serial, digits);
-    LineBuilder line(out, 7);
+    LineBuilder line(out);
     line.fixed(report, 3);
     if (serialDigits.size() == 4) {
         line.text(serialDigits);
     } else {
         line.blanks(1).fixed(serialDigits, 3);
     }
+    line.finish();
 }
 
 void assignBand(std::string& band, std::string_view prefix) {
     assignFixed(band, prefix, 5);
-    if (band == "6    ") {
+    // Compared as five bytes, not as strings: this runs for every QSO.
+    const auto is = [&](const char(&text)[6]) { return std::memcmp(band.data(), text, 5) == 0; };
+    if (is("6    ")) {
         band = "   50";
-    } else if (band == "2    ") {
+    } else if (is("2    ")) {
         band = "  144";
     }
 }
@@ -187,7 +190,8 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
     LineBuilder(record.date, 6)
         .fixed(fieldText(line, s, kDay), 2)
         .fixed(monthDigits, 2)
-        .fixed(fieldText(line, s, kYear), 2);
+        .fixed(fieldText(line, s, kYear), 2)
+        .finish();
     assignFixed(record.hour, fieldText(line, s, kHour), 2);
     assignFixed(record.minute, fieldText(line, s, kMinute), 2);
     assignFixed(record.call, fieldText(line, s, kCall), 11);

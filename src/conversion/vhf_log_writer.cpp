@@ -35,36 +35,31 @@ void VhfLogWriter::writePageHeader(std::string_view logTitle, std::string_view b
 
 void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, bool firstOfPage,
                                 std::string_view ownLocator) {
-    // The line is built whole and printed as one item: it is the bulk of the file.
-    const std::size_t maxLength = record.date.size() + 7 + record.hour.size() + 3 +
-                                  record.minute.size() + record.call.size() +
-                                  record.sentField.size() + ownLocator.size() + 9 +
-                                  record.receivedField.size() + record.locator.size() +
-                                  LineBuilder::kMaxDigits + 4 + score.remark.size();
-    {
-        LineBuilder line(line_, maxLength);
-        if (record.date == previousDate_) {
-            line.blanks(7);
-        } else {
-            line.text(record.date).blanks(1);
-        }
-        if (record.hour == previousHour_) {
-            line.blanks(2);
-        } else {
-            line.text(record.hour);
-        }
-        line.text(".").text(record.minute).blanks(2);
-        line.text(record.call).blanks(1);
-        line.text(record.sentField).blanks(1);
-        if (firstOfPage) {
-            line.text(ownLocator).blanks(3);
-        } else {
-            line.blanks(9);
-        }
-        line.text(record.receivedField).blanks(1).text(record.locator);
-        line.digits(score.points, 7);
-        line.blanks(3).text(score.remark);
+    // The line is built whole and printed as one item: it is the bulk of the file. Most lines
+    // are of one length, which the string keeps from line to line.
+    LineBuilder line(line_, line_.size());
+    if (record.date == previousDate_) {
+        line.blanks(7);
+    } else {
+        line.text(record.date).blanks(1);
     }
+    if (record.hour == previousHour_) {
+        line.blanks(2);
+    } else {
+        line.text(record.hour);
+    }
+    line.text(".").text(record.minute).blanks(2);
+    line.text(record.call).blanks(1);
+    line.text(record.sentField).blanks(1);
+    if (firstOfPage) {
+        line.text(ownLocator).blanks(3);
+    } else {
+        line.blanks(9);
+    }
+    line.text(record.receivedField).blanks(1).text(record.locator);
+    line.digits(score.points, 7);
+    line.blanks(3).text(score.remark);
+    line.finish();
     out_.printLine(line_);
     out_.printLine(kBlankLine);
 }

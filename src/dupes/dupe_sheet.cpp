@@ -30,33 +30,41 @@ void copyFixed(char* out, std::string_view text, std::size_t width) {
 }  // namespace
 
 void DupeSheet::addQso(std::string_view call, std::string_view serial) {
-    Entry entry;
-    copyFixed(entry.text.data(), call, kCallWidth);
-    copyFixed(entry.text.data() + kCallWidth, serial, kSerialWidth);
-    entry.sequence = static_cast<std::uint32_t>(entries_.size());
+    char text[12];
+    copyFixed(text, call, kCallWidth);
+    text[kCallWidth] = 0;  // below characters 9 to 11 in their part: sorts before any character
+    Entry entry{};
+    // Bytes compare as unsigned characters, as memcmp would: a blank before digits, a slash
+    // before digits.
+    for (std::size_t i = 0; i < 12; ++i) {
+        entry.key[i / 4] = entry.key[i / 4] << 8 | static_cast<unsigned char>(text[i]);
+    }
+    entry.key[3] = 0xFFFFFFFF - static_cast<std::uint32_t>(entries_.size());
+    copyFixed(entry.serial.data(), serial, kSerialWidth);
     entries_.push_back(entry);
     sorted_ = false;
 }
 
-bool DupeSheet::sheetOrder(const Entry& a, const Entry& b) {
-    // memcmp compares as unsigned bytes: a blank before digits, a slash before digits.
-    const int byCall = std::memcmp(a.text.data(), b.text.data(), kCallWidth);
-    if (byCall != 0) return byCall < 0;
-    return a.sequence > b.sequence;
+std::array<char, 14> DupeSheet::textOf(const Entry& entry) {
+    std::array<char, 14> text;
+    for (std::size_t i = 0; i < kCallWidth; ++i) {
+        text[i] = static_cast<char>(entry.key[i / 4] >> (24 - 8 * (i % 4)));
+    }
+    std::copy(entry.serial.begin(), entry.serial.end(), text.begin() + kCallWidth);
+    return text;
 }
 
 void DupeSheet::sort() {
     if (sorted_) return;
-    std::sort(entries_.begin(), entries_.end(), sheetOrder);
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return sheetOrder(a, b); });
     sorted_ = true;
 }
 
 // In sheet order, an entry is a repeat when the next one has the same call: only the last
 // entry of a call's group, its first QSO, goes unmarked.
 bool DupeSheet::repeated(std::size_t index) const {
-    return index + 1 < entries_.size() &&
-           std::memcmp(entries_[index].text.data(), entries_[index + 1].text.data(), kCallWidth) ==
-               0;
+    return index + 1 < entries_.size() && sameCall(entries_[index], entries_[index + 1]);
 }
 
 std::vector<std::string> DupeSheet::orderedEntries() const {
@@ -65,7 +73,8 @@ std::vector<std::string> DupeSheet::orderedEntries() const {
     std::vector<std::string> texts;
     texts.reserve(copy.entries_.size());
     for (std::size_t i = 0; i < copy.entries_.size(); ++i) {
-        std::string text(copy.entries_[i].text.data(), copy.entries_[i].text.size());
+        const std::array<char, 14> entry = textOf(copy.entries_[i]);
+        std::string text(entry.begin(), entry.end());
         if (copy.repeated(i)) text += "*D";
         texts.push_back(std::move(text));
     }
@@ -87,9 +96,9 @@ void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
             for (std::size_t column = 0; column < kColumnsPerPage; ++column) {
                 const std::size_t position = before + row + column * kRowsPerPage;
                 if (position > count) break;
-                const Entry& entry = entries_[position - 1];
+                const std::array<char, 14> text = textOf(entries_[position - 1]);
                 out.tab(kColumnStarts[column]);
-                out.print(std::string_view(entry.text.data(), entry.text.size()));
+                out.print(std::string_view(text.data(), text.size()));
                 if (repeated(position - 1)) out.print("*D");
                 if (column + 1 == kColumnsPerPage) out.endLine();
             }

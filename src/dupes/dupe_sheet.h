@@ -31,11 +31,19 @@ public:
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
+    // The sort key as four big-endian numbers, so that sorting compares integers instead of
+    // eleven bytes: characters 1 to 4, 5 to 8, 9 to 11, and the entry's sequence number counted
+    // down (the newest QSO of a call sorts first). Four-byte parts keep an entry at 20 bytes.
     struct Entry {
-        std::array<char, 14> text;  // call (11) and serial (3)
-        std::uint32_t sequence;     // order of entry, to put the newest QSO of a call first
+        std::array<std::uint32_t, 4> key;
+        std::array<char, 3> serial;
     };
-    static bool sheetOrder(const Entry& a, const Entry& b);
+    static bool sheetOrder(const Entry& a, const Entry& b) { return a.key < b.key; }
+    static bool sameCall(const Entry& a, const Entry& b) {
+        return a.key[0] == b.key[0] && a.key[1] == b.key[1] && a.key[2] == b.key[2];
+    }
+    // The call (11) and the serial (3), as the sheet shows them.
+    static std::array<char, 14> textOf(const Entry& entry);
     void sort();
     bool repeated(std::size_t index) const;
 

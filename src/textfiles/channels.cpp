@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -109,16 +111,42 @@ int InputFile::refill() {
     }
 }
 
+namespace {
+
+// The first of `begin`..`end` that is one of the stop bytes or character 26, or `end`.
+// Eight bytes at a time: this scan reads every byte of a long log. A byte of a word equal to a
+// stop byte becomes zero after the xor with that byte repeated; (x - 0x01..) & ~x & 0x80.. marks
+// the zero bytes, and its lowest mark is always a true one (a borrow only runs upwards), which
+// is all the scan needs.
+const char* findStop(const char* begin, const char* end, char stop1, char stop2, char stop3) {
+    const auto isStop = [&](char c) { return c == stop1 || c == stop2 || c == stop3 || c == 26; };
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighs = 0x8080808080808080;
+        const auto repeated = [](char c) { return kOnes * static_cast<unsigned char>(c); };
+        const std::uint64_t p1 = repeated(stop1), p2 = repeated(stop2), p3 = repeated(stop3);
+        const std::uint64_t p4 = repeated(26);
+        const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        for (; end - begin >= 8; begin += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, begin, sizeof word);
+            const std::uint64_t marks = zeroBytes(word ^ p1) | zeroBytes(word ^ p2) |
+                                        zeroBytes(word ^ p3) | zeroBytes(word ^ p4);
+            if (marks != 0) return begin + std::countr_zero(marks) / 8;
+        }
+    }
+    while (begin != end && !isStop(*begin)) ++begin;
+    return begin;
+}
+
+}  // namespace
+
 int InputFile::appendUntil(std::string& text, char stop1, char stop2, char stop3) {
     for (;;) {
         if (peek() < 0) return -1;
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
-        const char* stop = begin;
-        // Whole runs of the buffer at a time: this loop reads every line of a long log.
-        while (stop != end && *stop != stop1 && *stop != stop2 && *stop != stop3 && *stop != 26) {
-            ++stop;
-        }
+        const char* stop = findStop(begin, end, stop1, stop2, stop3);
         text.append(begin, stop);
         position_ += static_cast<std::size_t>(stop - begin);
         if (stop != end) return peek();

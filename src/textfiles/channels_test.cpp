@@ -79,6 +79,22 @@ TEST(ReadItem, TableOfCases) {
     }
 }
 
+// The input is scanned for the end of an item a word at a time: a stop byte must be found at
+// any offset in the word, next to bytes one below or above it and 8-bit bytes.
+TEST(ReadItem, StopFoundAtEveryOffsetOfAWord) {
+    const std::string filler = "\x2b\x2d\x0c\x0e\x09\x0b\x19\x1b\x01\x80\xff\x7fq";
+    for (std::size_t offset = 0; offset <= 20; ++offset) {
+        std::string prefix;
+        for (std::size_t i = 0; i < offset; ++i) prefix += filler[i % filler.size()];
+        for (const char stop : {',', '\r', '\n', '\x1a'}) {
+            const Items expected =
+                stop == '\x1a' ? (offset == 0 ? Items{} : Items{prefix}) : Items{prefix, "z"};
+            EXPECT_EQ(allItems(prefix + stop + "z\r\n"), expected)
+                << "offset " << offset << ", stop " << static_cast<int>(stop);
+        }
+    }
+}
+
 TEST(ReadLine, TableOfCases) {
     struct Case {
         std::string content;
