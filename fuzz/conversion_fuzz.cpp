@@ -75,8 +75,16 @@ void checkExchangeFile(const Converted& run, const std::vector<std::string_view>
     require(static_cast<std::int64_t>(lines.size()) == run.totals.qsoCount);
     for (const std::string_view line : lines) {
         require(line.size() == 69);
-        for (const std::size_t column : {7, 12, 24, 28, 32, 39, 40, 41, 45, 49, 50, 57, 64}) {
+        for (const std::size_t column : {7, 12, 24, 32, 39, 40, 41, 49, 50, 57, 64}) {
             require(line[column - 1] == ' ');
+        }
+        // A serial is a blank and three characters, or four digits from 1000 to 9999.
+        for (const std::size_t column : {28, 45}) {
+            const std::string_view serial = line.substr(column - 1, 4);
+            const bool fourDigits = serial[0] >= '1' && serial[0] <= '9' &&
+                                    std::all_of(serial.begin(), serial.end(),
+                                                [](char c) { return c >= '0' && c <= '9'; });
+            require(serial[0] == ' ' || fourDigits);
         }
         require(line.substr(32, 6) == std::string_view(run.answers.ownLocator).substr(0, 6));
         const std::string_view remark = line.substr(57, 6);
