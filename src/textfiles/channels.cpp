@@ -16,7 +16,7 @@
 namespace vhfedi {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 256 * 1024;
 
 int errorForErrno(int error) {
     switch (error) {
