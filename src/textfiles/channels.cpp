@@ -245,6 +245,13 @@ Printer& OutputFile::endLine() {
     return *this;
 }
 
+Printer& OutputFile::printLine(std::string_view text) {
+    buffer_.append(text).append("\r\n", 2);
+    column_ = 1;
+    if (writeThrough_ || buffer_.size() >= kBufferSize) flush();
+    return *this;
+}
+
 void OutputFile::blanks(int count) {
     buffer_.append(static_cast<std::size_t>(count), ' ');
     column_ += count;
