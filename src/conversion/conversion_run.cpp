@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "conversion/exchange_line.h"
+#include "conversion/locator_geometry.h"
 #include "conversion/n6tr_reader.h"
 #include "conversion/scoring.h"
 #include "conversion/start_dialogue.h"
@@ -23,6 +24,7 @@ public:
           answers_(answers),
           totals_(totals),
           dupes_(dupes),
+          meter_(answers.ownPoint),
           log_(channels.output(Channel::Log)),
           exchangeFile_(channels.output(Channel::ExchangeOut)) {}
 
@@ -67,7 +69,7 @@ private:
         const std::string_view serial = std::string_view(record_.sentField).substr(4, 3);
         console_.locate(10, 35);
         console_.printLine(serial);
-        scoreQso(record_, answers_, totals_, score_);
+        scoreQso(record_, answers_, &meter_, totals_, score_);
         if (answers_.processDupes) dupes_.addQso(record_.call, serial);
         log_.writeQsoLine(record_, score_, firstOfPage, answers_.ownLocator);
         writeExchangeLine();
@@ -90,6 +92,7 @@ private:
     const StartAnswers& answers_;
     ConversionTotals& totals_;
     DupeSheet& dupes_;
+    DistanceMeter meter_;
     VhfLogWriter log_;
     Printer& exchangeFile_;
     std::string line_;

@@ -12,10 +12,11 @@ namespace {
 constexpr std::string_view kDupeRemark = "*DUPE*";
 constexpr std::string_view kNoRemark = "      ";
 
-std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers) {
+std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, DistanceMeter* meter) {
     std::int16_t points;
     if (answers.checkDistances) {
-        const double km = distanceKm(answers.ownPoint, locatorToGeoPoint(record.locator));
+        const double km = meter ? meter->kmTo(record.locator)
+                                : distanceKm(answers.ownPoint, locatorToGeoPoint(record.locator));
         points = toInteger16(std::floor(km + 0.5));
     } else {
         points = toInteger16(value(record.loggedPoints));
@@ -27,8 +28,8 @@ std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers) {
 
 }  // namespace
 
-void scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTotals& totals,
-              QsoScore& score) {
+void scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter* meter,
+              ConversionTotals& totals, QsoScore& score) {
     score.points = 0;
     score.valid = false;
     if (record.dupeMarked) {
@@ -39,7 +40,7 @@ void scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTo
     // A locator that names no sub-square has no distance to measure, and logged points for it
     // would claim a QSO that no contest robot can score.
     if (!isWellFormedLocator(record.locator)) return;
-    score.points = pointsOf(record, answers);
+    score.points = pointsOf(record, answers, meter);
     if (score.points > totals.odxPoints) {
         totals.odxPoints = score.points;
         totals.odxCall = record.call;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/locator_geometry.h"
 #include "conversion/qso_record.h"
 #include "conversion/start_dialogue.h"
 
@@ -30,9 +31,16 @@ struct QsoScore {
 };
 
 // Scores one QSO against the own locator and the answers; updates the best DX and the valid
-// count. Error 6 when logged points do not fit 16 bits.
-void scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTotals& totals,
-              QsoScore& score);
+// count. Error 6 when logged points do not fit 16 bits. The meter, when given, measures from
+// answers.ownPoint (the conversion keeps one for the whole log); without it each distance is
+// computed whole.
+void scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter* meter,
+              ConversionTotals& totals, QsoScore& score);
+
+inline void scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTotals& totals,
+                     QsoScore& score) {
+    scoreQso(record, answers, nullptr, totals, score);
+}
 
 inline QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers,
                          ConversionTotals& totals) {

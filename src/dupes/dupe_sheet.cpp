@@ -4,7 +4,9 @@
 #include "dupes/dupe_sheet.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "textfiles/channels.h"
 
@@ -54,10 +56,35 @@ std::array<char, 14> DupeSheet::textOf(const Entry& entry) {
     return text;
 }
 
+// A least-significant-byte-first radix sort, linear in the number of entries where a
+// comparison sort grows as n log n. The entries arrive oldest first, that is with the sequence
+// part of the key falling; reversed, they are in sheet order within every call, and each pass
+// after that is stable, one byte of the call at a time from the last to the first. A byte that
+// is the same in every entry (the blanks at the end of short calls, the zero after the call)
+// needs no pass. The passes take a second list of the entries' size while the sort runs.
 void DupeSheet::sort() {
     if (sorted_) return;
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& a, const Entry& b) { return sheetOrder(a, b); });
+    std::reverse(entries_.begin(), entries_.end());
+    constexpr std::size_t kKeyBytes = 12;  // the call's 11 and the zero after it
+    const auto byteOf = [](const Entry& entry, std::size_t index) {
+        return static_cast<unsigned char>(entry.key[index / 4] >> (24 - 8 * (index % 4)));
+    };
+    std::vector<std::array<std::size_t, 256>> counts(kKeyBytes);
+    for (const Entry& entry : entries_) {
+        for (std::size_t index = 0; index < kKeyBytes; ++index)
+            ++counts[index][byteOf(entry, index)];
+    }
+    std::vector<Entry> sorted(entries_.size());
+    for (std::size_t index = kKeyBytes; index-- > 0;) {
+        std::array<std::size_t, 256>& count = counts[index];
+        if (std::find(count.begin(), count.end(), entries_.size()) != count.end()) continue;
+        // The counts become the first place of each byte value.
+        std::size_t place = 0;
+        for (std::size_t& c : count) place += std::exchange(c, place);
+        for (const Entry& entry : entries_) sorted.at(count[byteOf(entry, index)]++) = entry;
+        entries_.swap(sorted);
+    }
+    assert(std::is_sorted(entries_.begin(), entries_.end(), sheetOrder));
     sorted_ = true;
 }
 

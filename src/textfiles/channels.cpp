@@ -16,7 +16,7 @@
 namespace vhfedi {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 256 * 1024;
 
 int errorForErrno(int error) {
     switch (error) {
@@ -242,6 +242,13 @@ Printer& OutputFile::endLine() {
     append("\r\n");
     column_ = 1;
     if (writeThrough_) flush();
+    return *this;
+}
+
+Printer& OutputFile::printLine(std::string_view text) {
+    buffer_.append(text).append("\r\n", 2);
+    column_ = 1;
+    if (writeThrough_ || buffer_.size() >= kBufferSize) flush();
     return *this;
 }
 

@@ -83,6 +83,8 @@ public:
 
     Printer& print(std::string_view text) override;
     Printer& endLine() override;
+    // The text and CR LF in one append: most of a log's lines are printed whole.
+    Printer& printLine(std::string_view text) override;
     int column() const override { return column_; }
 
     void flush();

@@ -17,7 +17,8 @@ public:
     // The column (from 1) where the next character goes.
     virtual int column() const = 0;
 
-    Printer& printLine(std::string_view text) {
+    // A string item and the line end; a printer may take both at once.
+    virtual Printer& printLine(std::string_view text) {
         print(text);
         return endLine();
     }
