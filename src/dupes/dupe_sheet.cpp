@@ -41,7 +41,6 @@ void DupeSheet::addQso(std::string_view call, std::string_view serial) {
     for (std::size_t i = 0; i < 12; ++i) {
         entry.key[i / 4] = entry.key[i / 4] << 8 | static_cast<unsigned char>(text[i]);
     }
-    entry.key[3] = 0xFFFFFFFF - static_cast<std::uint32_t>(entries_.size());
     copyFixed(entry.serial.data(), serial, kSerialWidth);
     entries_.push_back(entry);
     sorted_ = false;
@@ -56,34 +55,77 @@ std::array<char, 14> DupeSheet::textOf(const Entry& entry) {
     return text;
 }
 
-// A least-significant-byte-first radix sort, linear in the number of entries where a
-// comparison sort grows as n log n. The entries arrive oldest first, that is with the sequence
-// part of the key falling; reversed, they are in sheet order within every call, and each pass
-// after that is stable, one byte of the call at a time from the last to the first. A byte that
-// is the same in every entry (the blanks at the end of short calls, the zero after the call)
-// needs no pass. The passes take a second list of the entries' size while the sort runs.
+namespace {
+
+constexpr std::size_t kKeyBytes = 12;   // the call's 11 and the zero after it
+constexpr std::size_t kGroupBytes = 2;  // the bytes that split the entries into groups first
+constexpr std::size_t kSmallGroup = 256;
+
+unsigned char byteOf(const std::array<std::uint32_t, 3>& key, std::size_t index) {
+    return static_cast<unsigned char>(key[index / 4] >> (24 - 8 * (index % 4)));
+}
+
+// Sorts entries[first, last) by the key bytes from kGroupBytes on, least significant first, each
+// pass stable; `scratch` holds the same range of a second list. A byte that is the same in every
+// entry of the range needs no pass.
+template <typename Entry>
+void sortGroup(std::vector<Entry>& entries, std::vector<Entry>& scratch, std::size_t first,
+               std::size_t last) {
+    const std::size_t size = last - first;
+    if (size < kSmallGroup) {
+        // A small group sorts faster by comparisons than by passes over counts.
+        std::stable_sort(entries.begin() + first, entries.begin() + last,
+                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        return;
+    }
+    std::array<std::array<std::size_t, 256>, kKeyBytes> counts{};
+    for (std::size_t i = first; i < last; ++i) {
+        for (std::size_t index = kGroupBytes; index < kKeyBytes; ++index) {
+            ++counts[index][byteOf(entries[i].key, index)];
+        }
+    }
+    std::vector<Entry>* from = &entries;
+    std::vector<Entry>* to = &scratch;
+    for (std::size_t index = kKeyBytes; index-- > kGroupBytes;) {
+        std::array<std::size_t, 256>& count = counts[index];
+        if (std::find(count.begin(), count.end(), size) != count.end()) continue;
+        // The counts become the first place of each byte value.
+        std::size_t place = first;
+        for (std::size_t& c : count) place += std::exchange(c, place);
+        for (std::size_t i = first; i < last; ++i) {
+            const Entry& entry = (*from)[i];
+            to->at(count[byteOf(entry.key, index)]++) = entry;
+        }
+        std::swap(from, to);
+    }
+    if (from != &entries)
+        std::copy(from->begin() + first, from->begin() + last, entries.begin() + first);
+}
+
+}  // namespace
+
+// A radix sort, linear in the number of entries where a comparison sort grows as n log n. The
+// entries arrive oldest first; reversed, they are in sheet order within every call, and every
+// pass after that is stable. One pass on the
+// first two bytes of the call splits the entries into groups, which then sort one at a time, a
+// byte at a time from the last: a group stays in the cache while its passes run. The passes take
+// a second list of the entries' size.
 void DupeSheet::sort() {
     if (sorted_) return;
     std::reverse(entries_.begin(), entries_.end());
-    constexpr std::size_t kKeyBytes = 12;  // the call's 11 and the zero after it
-    const auto byteOf = [](const Entry& entry, std::size_t index) {
-        return static_cast<unsigned char>(entry.key[index / 4] >> (24 - 8 * (index % 4)));
-    };
-    std::vector<std::array<std::size_t, 256>> counts(kKeyBytes);
-    for (const Entry& entry : entries_) {
-        for (std::size_t index = 0; index < kKeyBytes; ++index)
-            ++counts[index][byteOf(entry, index)];
+    const auto groupOf = [](const Entry& entry) { return entry.key[0] >> 16; };
+    std::vector<std::size_t> starts(65536 + 1, 0);
+    for (const Entry& entry : entries_) ++starts[groupOf(entry) + 1];
+    for (std::size_t g = 1; g < starts.size(); ++g) starts[g] += starts[g - 1];
+    std::vector<Entry> grouped(entries_.size());
+    {
+        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+        for (const Entry& entry : entries_) grouped.at(next[groupOf(entry)]++) = entry;
     }
-    std::vector<Entry> sorted(entries_.size());
-    for (std::size_t index = kKeyBytes; index-- > 0;) {
-        std::array<std::size_t, 256>& count = counts[index];
-        if (std::find(count.begin(), count.end(), entries_.size()) != count.end()) continue;
-        // The counts become the first place of each byte value.
-        std::size_t place = 0;
-        for (std::size_t& c : count) place += std::exchange(c, place);
-        for (const Entry& entry : entries_) sorted.at(count[byteOf(entry, index)]++) = entry;
-        entries_.swap(sorted);
+    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
+        if (starts[g + 1] - starts[g] > 1) sortGroup(grouped, entries_, starts[g], starts[g + 1]);
     }
+    entries_.swap(grouped);
     assert(std::is_sorted(entries_.begin(), entries_.end(), sheetOrder));
     sorted_ = true;
 }

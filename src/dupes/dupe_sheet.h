@@ -31,11 +31,11 @@ public:
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
-    // The sort key as four big-endian numbers, so that sorting compares integers instead of
-    // eleven bytes: characters 1 to 4, 5 to 8, 9 to 11, and the entry's sequence number counted
-    // down (the newest QSO of a call sorts first). Four-byte parts keep an entry at 20 bytes.
+    // The call as three big-endian numbers, so that sorting compares integers instead of eleven
+    // bytes: characters 1 to 4, 5 to 8, 9 to 11. QSOs of one call keep their order of arrival
+    // through the sort (stable), newest first. An entry takes 16 bytes.
     struct Entry {
-        std::array<std::uint32_t, 4> key;
+        std::array<std::uint32_t, 3> key;
         std::array<char, 3> serial;
     };
     static bool sheetOrder(const Entry& a, const Entry& b) { return a.key < b.key; }
