@@ -209,9 +209,18 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
 
 bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,
                  int& startColumn) {
-    InputFile& input = channels.input(Channel::Dat);
+    std::string_view view;
+    if (!nextQsoLine(channels.input(Channel::Dat), logTitle, view, line, startColumn)) {
+        return false;
+    }
+    if (view.data() != line.data()) line.assign(view);
+    return true;
+}
+
+bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,
+                 std::string& spill, int& startColumn) {
     while (!input.atEnd()) {
-        input.readItem(line);
+        line = input.readItemView(spill);
         if (!isQsoCandidate(line, logTitle)) continue;
         if (const auto s = findStartColumn(line)) {
             startColumn = *s;

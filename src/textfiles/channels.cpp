@@ -205,6 +205,28 @@ void InputFile::readItem(std::string& item) {
     }
 }
 
+std::string_view InputFile::readItemView(std::string& spill) {
+    const char* const end = buffer_.data() + filled_;
+    const char* begin = buffer_.data() + position_;
+    while (begin != end && *begin == ' ') ++begin;
+    if (begin != end && *begin != '"') {
+        const char* const stop = findStop(begin, end, ',', '\r', '\n');
+        // The buffer must hold the item's end as well: a CR with the byte after it, which may
+        // be the LF of the same line end. Character 26, a quoted item and an item that runs
+        // into the next block go the general way.
+        if (stop != end && *stop != 26 && (*stop != '\r' || stop + 1 != end)) {
+            const char* after = stop + 1;
+            if (*stop == '\r' && *after == '\n') ++after;
+            position_ = static_cast<std::size_t>(after - buffer_.data());
+            const char* last = stop;
+            while (last != begin && last[-1] == ' ') --last;
+            return std::string_view(begin, static_cast<std::size_t>(last - begin));
+        }
+    }
+    readItem(spill);
+    return spill;
+}
+
 // ---- OutputFile
 
 OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
