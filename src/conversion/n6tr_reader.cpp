@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "textfiles/channels.h"
-#include "textfiles/line_builder.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -102,26 +101,23 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 }
 
 // Report (3), then a blank and three serial digits, or the four digits of a serial from 1000 on.
-void assignReportAndSerial(std::string& out, std::string_view report, std::string_view serial) {
+void assignReportAndSerial(FixedText<7>& out, std::string_view report, std::string_view serial) {
     char digits[24];
     const std::string_view serialDigits = serialDigitsOf(serial, digits);
-    LineBuilder line(out);
-    line.fixed(report, 3);
+    out.assignFixed(report, 3);
     if (serialDigits.size() == 4) {
-        line.text(serialDigits);
+        out.append(serialDigits);
     } else {
-        line.blanks(1).fixed(serialDigits, 3);
+        out.appendBlanks(1).appendFixed(serialDigits, 3);
     }
-    line.finish();
 }
 
-void assignBand(std::string& band, std::string_view prefix) {
-    assignFixed(band, prefix, 5);
-    // Compared as five bytes, not as strings: this runs for every QSO.
-    const auto is = [&](const char(&text)[6]) { return std::memcmp(band.data(), text, 5) == 0; };
-    if (is("6    ")) {
+template <std::size_t N>
+void assignBand(FixedText<N>& band, std::string_view prefix) {
+    band.assignFixed(prefix, 5);
+    if (band == "6    ") {
         band = "   50";
-    } else if (is("2    ")) {
+    } else if (band == "2    ") {
         band = "  144";
     }
 }
@@ -171,9 +167,9 @@ std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
 }
 
 std::string mapBand(std::string_view prefix) {
-    std::string band;
+    FixedText<5> band;
     assignBand(band, prefix);
-    return band;
+    return std::string(band.view());
 }
 
 std::string serialDigits(std::string_view serialText) {
@@ -185,26 +181,26 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
                   QsoRecord& record) {
     const int s = startColumn;
     assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
-    if (auto digits = monthDigitsFor(fieldText(line, s, kMonthName))) monthDigits = *digits;
+    if (auto digits = monthDigitsFor(fieldText(line, s, kMonthName))) {
+        if (monthDigits != *digits) monthDigits = *digits;  // most lines keep the month
+    }
 
-    LineBuilder(record.date, 6)
-        .fixed(fieldText(line, s, kDay), 2)
-        .fixed(monthDigits, 2)
-        .fixed(fieldText(line, s, kYear), 2)
-        .finish();
-    assignFixed(record.hour, fieldText(line, s, kHour), 2);
-    assignFixed(record.minute, fieldText(line, s, kMinute), 2);
-    assignFixed(record.call, fieldText(line, s, kCall), 11);
+    record.date.assignFixed(fieldText(line, s, kDay), 2)
+        .appendFixed(monthDigits, 2)
+        .appendFixed(fieldText(line, s, kYear), 2);
+    record.hour.assignFixed(fieldText(line, s, kHour), 2);
+    record.minute.assignFixed(fieldText(line, s, kMinute), 2);
+    record.call.assignFixed(fieldText(line, s, kCall), 11);
     assignReportAndSerial(record.sentField, fieldText(line, s, kSentReport),
                           fieldText(line, s, kSentSerial));
     assignReportAndSerial(record.receivedField, fieldText(line, s, kReceivedReport),
                           fieldText(line, s, kReceivedSerial));
-    record.locator.assign(fieldText(line, s, kLocator));
+    record.locator = fieldText(line, s, kLocator);
     for (char& c : record.locator) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     record.dupeMarked = fieldText(line, s, kDupeMark) == "*DUPE*";
-    record.loggedPoints.assign(fieldText(line, s, kLoggedPoints));
+    record.loggedPoints = fieldText(line, s, kLoggedPoints);
 }
 
 bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,
