@@ -13,6 +13,10 @@
 
 #include "textfiles/runtime_error.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vhfedi {
 namespace {
 
@@ -114,12 +118,27 @@ int InputFile::refill() {
 namespace {
 
 // The first of `begin`..`end` that is one of the stop bytes or character 26, or `end`.
-// Eight bytes at a time: this scan reads every byte of a long log. A byte of a word equal to a
+// This scan reads every byte of a long log. Sixteen bytes at a time where the processor compares
+// them in one step (SSE2, on every x86-64), then eight at a time: a byte of a word equal to a
 // stop byte becomes zero after the xor with that byte repeated; (x - 0x01..) & ~x & 0x80.. marks
 // the zero bytes, and its lowest mark is always a true one (a borrow only runs upwards), which
 // is all the scan needs.
 const char* findStop(const char* begin, const char* end, char stop1, char stop2, char stop3) {
     const auto isStop = [&](char c) { return c == stop1 || c == stop2 || c == stop3 || c == 26; };
+#if defined(__SSE2__)
+    {
+        const __m128i p1 = _mm_set1_epi8(stop1), p2 = _mm_set1_epi8(stop2);
+        const __m128i p3 = _mm_set1_epi8(stop3), p4 = _mm_set1_epi8(26);
+        for (; end - begin >= 16; begin += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+            const __m128i hits =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, p1), _mm_cmpeq_epi8(block, p2)),
+                             _mm_or_si128(_mm_cmpeq_epi8(block, p3), _mm_cmpeq_epi8(block, p4)));
+            const auto marks = static_cast<unsigned>(_mm_movemask_epi8(hits));
+            if (marks != 0) return begin + std::countr_zero(marks);
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101;
         constexpr std::uint64_t kHighs = 0x8080808080808080;

@@ -108,11 +108,12 @@ TEST(ReadItem, ViewsAtTheEndOfTheReadBlock) {
     }
 }
 
-// The input is scanned for the end of an item a word at a time: a stop byte must be found at
-// any offset in the word, next to bytes one below or above it and 8-bit bytes.
+// The input is scanned for the end of an item 16 and 8 bytes at a time: a stop byte must be
+// found at any offset in the block or the word, next to bytes one below or above it and 8-bit
+// bytes.
 TEST(ReadItem, StopFoundAtEveryOffsetOfAWord) {
     const std::string filler = "\x2b\x2d\x0c\x0e\x09\x0b\x19\x1b\x01\x80\xff\x7fq";
-    for (std::size_t offset = 0; offset <= 20; ++offset) {
+    for (std::size_t offset = 0; offset <= 40; ++offset) {
         std::string prefix;
         for (std::size_t i = 0; i < offset; ++i) prefix += filler[i % filler.size()];
         for (const char stop : {',', '\r', '\n', '\x1a'}) {
