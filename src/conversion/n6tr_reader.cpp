@@ -177,30 +177,53 @@ std::string serialDigits(std::string_view serialText) {
     return std::string(serialDigitsOf(serialText, buffer));
 }
 
-void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
-                  QsoRecord& record) {
-    const int s = startColumn;
+namespace {
+
+// The fields into the record, each taken by `field(FieldAt)`.
+template <class Field>
+void cutFields(std::string_view line, int s, const Field& field, std::string& monthDigits,
+               QsoRecord& record) {
     assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
-    if (auto digits = monthDigitsFor(fieldText(line, s, kMonthName))) {
+    if (auto digits = monthDigitsFor(field(kMonthName))) {
         if (monthDigits != *digits) monthDigits = *digits;  // most lines keep the month
     }
 
-    record.date.assignFixed(fieldText(line, s, kDay), 2)
+    record.date.assignFixed(field(kDay), 2)
         .appendFixed(monthDigits, 2)
-        .appendFixed(fieldText(line, s, kYear), 2);
-    record.hour.assignFixed(fieldText(line, s, kHour), 2);
-    record.minute.assignFixed(fieldText(line, s, kMinute), 2);
-    record.call.assignFixed(fieldText(line, s, kCall), 11);
-    assignReportAndSerial(record.sentField, fieldText(line, s, kSentReport),
-                          fieldText(line, s, kSentSerial));
-    assignReportAndSerial(record.receivedField, fieldText(line, s, kReceivedReport),
-                          fieldText(line, s, kReceivedSerial));
-    record.locator = fieldText(line, s, kLocator);
+        .appendFixed(field(kYear), 2);
+    record.hour.assignFixed(field(kHour), 2);
+    record.minute.assignFixed(field(kMinute), 2);
+    record.call.assignFixed(field(kCall), 11);
+    assignReportAndSerial(record.sentField, field(kSentReport), field(kSentSerial));
+    assignReportAndSerial(record.receivedField, field(kReceivedReport), field(kReceivedSerial));
+    record.locator = field(kLocator);
     for (char& c : record.locator) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    record.dupeMarked = fieldText(line, s, kDupeMark) == "*DUPE*";
-    record.loggedPoints = fieldText(line, s, kLoggedPoints);
+    record.dupeMarked = field(kDupeMark) == "*DUPE*";
+    record.loggedPoints = field(kLoggedPoints);
+}
+
+// A line of S plus this many characters or more holds every field whole.
+constexpr std::size_t kFieldsReach = kLoggedPoints.offset + kLoggedPoints.length - 1;
+
+}  // namespace
+
+void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
+                  QsoRecord& record) {
+    const int s = startColumn;
+    if (line.size() >= static_cast<std::size_t>(s) + kFieldsReach) {
+        // The usual line holds every field whole: each is cut at its offset with its length,
+        // both constants, and the copies into the record need no cutting at the line's end.
+        const char* const fields = line.data() + s;  // within the line: checked just above
+        const auto whole = [&](FieldAt at) {
+            return std::string_view(fields + (at.offset - 1), at.length);
+        };
+        cutFields(line, s, whole, monthDigits, record);
+    } else {
+        const auto asMidTakesIt = [&](FieldAt at) { return fieldText(line, s, at); };
+        cutFields(line, s, asMidTakesIt, monthDigits, record);
+    }
 }
 
 bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,

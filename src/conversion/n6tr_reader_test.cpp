@@ -124,6 +124,9 @@ TEST(ParseQsoLine, FieldsAtTheirOffsetsOnEveryBandAndShape) {
         {"432CW  03-Sep-99 07:05    5  DL0GTH         599  599 1234  JO50VP            193",
          "432  ", "030999", "09", "07", "05", "DL0GTH     ", "599 005", "5991234", "JO50VP", false,
          " 193"},
+        // One character short of every field whole: the points field is cut at the line's end.
+        {"432CW  03-Sep-99 07:05    5  DL0GTH         599  599 1234  JO50VP            19", "432  ",
+         "030999", "09", "07", "05", "DL0GTH     ", "599 005", "5991234", "JO50VP", false, " 19"},
         {"1GHSSB 03-Sep-99 07:05    5  OK1KIR         59   55    12  JO60JJ            110",
          "1GH  ", "030999", "09", "07", "05", "OK1KIR     ", "59  005", "55  012", "JO60JJ", false,
          " 110"},
