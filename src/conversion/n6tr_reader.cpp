@@ -60,7 +60,7 @@ std::string_view fieldText(std::string_view line, int startColumn, FieldAt field
 
 // A serial field that is only blanks and digits, as a whole number; the common case, read
 // without the general number reading.
-std::optional<std::int64_t> plainSerial(std::string_view text) {
+[[gnu::always_inline]] inline std::optional<std::int64_t> plainSerial(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     std::int64_t number = 0;
@@ -73,22 +73,28 @@ std::optional<std::int64_t> plainSerial(std::string_view text) {
     return number;
 }
 
+// The digits the serial rule keeps of a plain serial, into `digits`; their count. A serial from
+// 1000 to 9999 keeps its four; any other the second to fourth of value + 1000, which has four
+// digits or more: the three below its leading one.
+std::size_t keptDigits(std::int64_t serial, char (&digits)[4]) {
+    std::int64_t kept = serial;
+    std::size_t count = 4;
+    if (serial < 1000 || serial > 9999) {
+        kept = serial + 1000;
+        while (kept >= 10000) kept /= 10;
+        count = 3;
+    }
+    for (std::size_t i = count; i-- > 0; kept /= 10) digits[i] = static_cast<char>('0' + kept % 10);
+    return count;
+}
+
 // A serial from 1000 to 9999 keeps its four digits; any other gets the serial rule's three: the
 // second to fourth characters of the number text of value + 1000. Written into `buffer`.
 std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24]) {
     if (const auto number = plainSerial(serialText)) {
-        std::int64_t digits = *number;
-        std::size_t count = 4;
-        if (digits < 1000 || digits > 9999) {
-            // value + 1000 has four digits or more: its second to fourth are the three below its
-            // leading one.
-            digits = *number + 1000;
-            while (digits >= 10000) digits /= 10;
-            count = 3;
-        }
-        for (std::size_t i = count; i-- > 0; digits /= 10) {
-            buffer[i] = static_cast<char>('0' + digits % 10);
-        }
+        char digits[4];
+        const std::size_t count = keptDigits(*number, digits);
+        std::copy_n(digits, count, buffer);
         return std::string_view(buffer, count);
     }
     const double number = value(serialText);
@@ -101,10 +107,22 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 }
 
 // Report (3), then a blank and three serial digits, or the four digits of a serial from 1000 on.
-void assignReportAndSerial(FixedText<7>& out, std::string_view report, std::string_view serial) {
-    char digits[24];
-    const std::string_view serialDigits = serialDigitsOf(serial, digits);
+// Inlined into the cutting of the fields, where the lengths of a whole line's fields are known.
+[[gnu::always_inline]] inline void assignReportAndSerial(FixedText<7>& out, std::string_view report,
+                                                         std::string_view serial) {
     out.assignFixed(report, 3);
+    if (const auto number = plainSerial(serial)) {
+        // The usual serial: both shapes written with their lengths known.
+        char digits[4];
+        if (keptDigits(*number, digits) == 4) {
+            out.append(std::string_view(digits, 4));
+        } else {
+            out.appendBlanks(1).append(std::string_view(digits, 3));
+        }
+        return;
+    }
+    char buffer[24];
+    const std::string_view serialDigits = serialDigitsOf(serial, buffer);
     if (serialDigits.size() == 4) {
         out.append(serialDigits);
     } else {
