@@ -58,42 +58,56 @@ std::string_view fieldText(std::string_view line, int startColumn, FieldAt field
     return line.substr(first - 1, field.length);
 }
 
-// A serial field that is only blanks and digits, as a whole number; the common case, read
+// The digits of a serial field that is only blanks and up to 12 digits, the common case, read
 // without the general number reading.
-[[gnu::always_inline]] inline std::optional<std::int64_t> plainSerial(std::string_view text) {
+[[gnu::always_inline]] inline std::optional<std::string_view> plainSerial(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
-    std::int64_t number = 0;
-    for (std::size_t digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (++digits > 12) return std::nullopt;
-        number = number * 10 + (text[i] - '0');
-    }
+    const std::size_t first = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const std::size_t last = i;
     while (i < text.size() && text[i] == ' ') ++i;
-    if (i != text.size()) return std::nullopt;
-    return number;
+    if (i != text.size() || last - first > 12) return std::nullopt;
+    return text.substr(first, last - first);
 }
 
-// The digits the serial rule keeps of a plain serial, into `digits`; their count. A serial from
+// The digits the serial rule keeps of a plain serial, into `kept`; their count. A serial from
 // 1000 to 9999 keeps its four; any other the second to fourth of value + 1000, which has four
-// digits or more: the three below its leading one.
-std::size_t keptDigits(std::int64_t serial, char (&digits)[4]) {
-    std::int64_t kept = serial;
+// digits or more: the three below its leading one. Up to four digits, they are the serial's own
+// characters: four without a leading zero stand for 1000 to 9999, anything shorter is below
+// 1000 and keeps its last three, zero-filled.
+[[gnu::always_inline]] inline std::size_t keptDigits(std::string_view digits, char (&kept)[4]) {
+    if (digits.size() <= 4) {
+        if (digits.size() == 4 && digits[0] != '0') {
+            std::copy_n(digits.begin(), 4, kept);
+            return 4;
+        }
+        const std::size_t own = std::min<std::size_t>(digits.size(), 3);
+        std::fill_n(kept, 3 - own, '0');
+        std::copy_n(digits.end() - own, own, kept + (3 - own));
+        return 3;
+    }
+    std::int64_t serial = 0;
+    for (const char digit : digits) serial = serial * 10 + (digit - '0');
+    std::int64_t number = serial;
     std::size_t count = 4;
     if (serial < 1000 || serial > 9999) {
-        kept = serial + 1000;
-        while (kept >= 10000) kept /= 10;
+        number = serial + 1000;
+        while (number >= 10000) number /= 10;
         count = 3;
     }
-    for (std::size_t i = count; i-- > 0; kept /= 10) digits[i] = static_cast<char>('0' + kept % 10);
+    for (std::size_t i = count; i-- > 0; number /= 10) {
+        kept[i] = static_cast<char>('0' + number % 10);
+    }
     return count;
 }
 
 // A serial from 1000 to 9999 keeps its four digits; any other gets the serial rule's three: the
 // second to fourth characters of the number text of value + 1000. Written into `buffer`.
 std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24]) {
-    if (const auto number = plainSerial(serialText)) {
+    if (const auto plain = plainSerial(serialText)) {
         char digits[4];
-        const std::size_t count = keptDigits(*number, digits);
+        const std::size_t count = keptDigits(*plain, digits);
         std::copy_n(digits, count, buffer);
         return std::string_view(buffer, count);
     }
@@ -111,10 +125,10 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 [[gnu::always_inline]] inline void assignReportAndSerial(FixedText<7>& out, std::string_view report,
                                                          std::string_view serial) {
     out.assignFixed(report, 3);
-    if (const auto number = plainSerial(serial)) {
+    if (const auto plain = plainSerial(serial)) {
         // The usual serial: both shapes written with their lengths known.
         char digits[4];
-        if (keptDigits(*number, digits) == 4) {
+        if (keptDigits(*plain, digits) == 4) {
             out.append(std::string_view(digits, 4));
         } else {
             out.appendBlanks(1).append(std::string_view(digits, 3));

@@ -92,15 +92,16 @@ TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
     struct Case {
         const char* text;
         const char* digits;
-    } cases[] =
-        {
-            {"7", "007"},       {"   7", "007"},  {"123", "123"},   {"999", "999"},
-            {"", "000"},        {"abc", "000"},   {"12.5", "012"},  {"12.6", "013"},
-            {"1000", "1000"},   {"1043", "1043"}, {"1234", "1234"}, {"9999", "9999"},
-            {"1043.6", "1044"},  // read as a number, rounded to its four digits
-            {"10000", "100"},    // 11000 keeps its second to fourth characters, as before
-            {"-5", "95"},        // 995 by the thousand rule
-        };
+    } cases[] = {
+        {"7", "007"},       {"   7", "007"},  {"123", "123"},    {"999", "999"},
+        {"", "000"},        {"abc", "000"},   {"12.5", "012"},   {"12.6", "013"},
+        {"1000", "1000"},   {"1043", "1043"}, {"1234", "1234"},  {"9999", "9999"},
+        {"1043.6", "1044"},  // read as a number, rounded to its four digits
+        {"10000", "100"},    // 11000 keeps its second to fourth characters, as before
+        {"-5", "95"},        // 995 by the thousand rule
+        {"0123", "123"},     // a leading zero: below 1000
+        {"0000", "000"},    {" 12 ", "012"},  {"01043", "1043"}, {"123456789012", "234"},
+    };
     for (const Case& c : cases) EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
 }
 
