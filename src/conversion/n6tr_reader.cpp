@@ -167,7 +167,14 @@ bool modeTextAt(std::string_view line, std::size_t position) {
 
 bool isQsoCandidate(std::string_view line, std::string_view logTitle) {
     if (line.empty() || line.front() < '0' || line.front() > '9') return false;
-    return line.substr(0, 4) != logTitle.substr(0, 4);
+    // At most four characters, compared in place: a library compare costs more than it saves.
+    const std::string_view head = line.substr(0, 4);
+    const std::string_view titleHead = logTitle.substr(0, 4);
+    if (head.size() != titleHead.size()) return true;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (head[i] != titleHead[i]) return true;
+    }
+    return false;
 }
 
 std::optional<int> findStartColumn(std::string_view line) {
