@@ -61,8 +61,15 @@ public:
     char* begin() { return text_.data(); }
     char* end() { return text_.data() + size_; }
 
-    friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
-    friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a == b.view(); }
+    // A few characters compared in place: the library's compare costs more in its call.
+    friend bool operator==(const FixedText& a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            if (a.text_[i] != b[i]) return false;
+        }
+        return true;
+    }
     friend std::ostream& operator<<(std::ostream& out, const FixedText& text) {
         return out << text.view();
     }
