@@ -144,8 +144,9 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
     }
 }
 
+// Inlined where the fields are cut, as it runs for every QSO.
 template <std::size_t N>
-void assignBand(FixedText<N>& band, std::string_view prefix) {
+[[gnu::always_inline]] inline void assignBand(FixedText<N>& band, std::string_view prefix) {
     band.assignFixed(prefix, 5);
     if (band == "6    ") {
         band = "   50";
