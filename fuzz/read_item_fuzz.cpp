@@ -12,16 +12,29 @@
 namespace vhfedi::fuzzing {
 namespace {
 
-// The reader fills its buffer 64 KiB at a time.
-constexpr std::size_t kReadBuffer = 64 * 1024;
+// The reader fills its buffer 256 KiB at a time.
+constexpr std::size_t kReadBuffer = 256 * 1024;
+
+enum class Reading { Items, ItemViews, Lines };
 
 // Every item (or line) of the file, then the error past its end.
-std::vector<std::string> readAll(const std::string& name, bool byLine, std::size_t size) {
+std::vector<std::string> readAll(const std::string& name, Reading reading, std::size_t size) {
     Channels channels;
     channels.openForInput(name, Channel::Dat);
     std::vector<std::string> texts;
+    std::string spill;
     while (!channels.atEnd(Channel::Dat)) {
-        texts.push_back(byLine ? channels.readLine(Channel::Dat) : channels.readItem(Channel::Dat));
+        switch (reading) {
+            case Reading::Items:
+                texts.push_back(channels.readItem(Channel::Dat));
+                break;
+            case Reading::ItemViews:
+                texts.emplace_back(channels.input(Channel::Dat).readItemView(spill));
+                break;
+            case Reading::Lines:
+                texts.push_back(channels.readLine(Channel::Dat));
+                break;
+        }
         if (texts.back().size() > size) std::abort();
         if (texts.size() > size + 1) std::abort();  // every read consumes at least one byte
     }
@@ -58,12 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     padded += bytes;
     writeWithChannels("padded", padded);
 
-    for (const bool byLine : {false, true}) {
-        const std::vector<std::string> plain = readAll("plain", byLine, size);
-        std::vector<std::string> shifted = readAll("padded", byLine, padded.size());
+    std::vector<std::string> items;
+    for (const Reading reading : {Reading::Items, Reading::ItemViews, Reading::Lines}) {
+        const std::vector<std::string> plain = readAll("plain", reading, size);
+        std::vector<std::string> shifted = readAll("padded", reading, padded.size());
         if (shifted.empty() || shifted.front() != std::string(padding - 2, 'x')) std::abort();
         shifted.erase(shifted.begin());
         if (shifted != plain) std::abort();
+        // Items seen in the buffer are the items read into strings.
+        if (reading == Reading::Items) items = plain;
+        if (reading == Reading::ItemViews && plain != items) std::abort();
     }
     return 0;
 }

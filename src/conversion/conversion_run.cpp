@@ -24,6 +24,7 @@ public:
           answers_(answers),
           totals_(totals),
           dupes_(dupes),
+          input_(channels.input(Channel::Dat)),
           meter_(answers.ownPoint),
           log_(channels.output(Channel::Log)),
           exchangeFile_(channels.output(Channel::ExchangeOut)) {}
@@ -33,12 +34,12 @@ public:
         for (;;) {
             showScreen(console_, BannerVersion::LetterO);
             for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
-                if (channels_.atEnd(Channel::Dat)) return;
+                if (input_.atEnd()) return;
                 console_.locate(10, 15);
                 console_.printLine("konvertuje se qso ");
-                if (!nextQsoLine(channels_, totals_.logTitle, line_, startColumn_)) return;
+                if (!nextQsoLine(input_, totals_.logTitle, line_, spill_, startColumn_)) return;
                 convertQso();
-                if (channels_.atEnd(Channel::Dat)) return;
+                if (input_.atEnd()) return;
             }
             log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
             console_.clearScreen();
@@ -92,10 +93,12 @@ private:
     const StartAnswers& answers_;
     ConversionTotals& totals_;
     DupeSheet& dupes_;
+    InputFile& input_;  // channel 1, looked up once: it is read for every QSO
     DistanceMeter meter_;
     VhfLogWriter log_;
     Printer& exchangeFile_;
-    std::string line_;
+    std::string_view line_;  // in the input's buffer or in spill_; read again for each QSO
+    std::string spill_;
     QsoRecord record_;
     QsoScore score_;
     std::string exchangeLine_;

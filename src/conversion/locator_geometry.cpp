@@ -66,18 +66,19 @@ DistanceMeter::DistanceMeter(const GeoPoint& from)
       latitudes_(kCentres) {}
 
 const DistanceMeter::Cosines& DistanceMeter::longitudeDifference(std::size_t index,
-                                                                 double longitude) {
+                                                                 std::string_view locator) {
     Cosines& entry = longitudes_.at(index);
     if (!entry.known) {
-        entry.cos = std::cos((from_.longitude - longitude) * kDegree);
+        entry.cos = std::cos((from_.longitude - locatorToGeoPoint(locator).longitude) * kDegree);
         entry.known = true;
     }
     return entry;
 }
 
-const DistanceMeter::Cosines& DistanceMeter::latitude(std::size_t index, double latitude) {
+const DistanceMeter::Cosines& DistanceMeter::latitude(std::size_t index, std::string_view locator) {
     Cosines& entry = latitudes_.at(index);
     if (!entry.known) {
+        const double latitude = locatorToGeoPoint(locator).latitude;
         entry.cos = std::cos(kDegree * latitude);
         entry.sin = std::sin(kDegree * latitude);
         entry.known = true;
@@ -86,15 +87,15 @@ const DistanceMeter::Cosines& DistanceMeter::latitude(std::size_t index, double 
 }
 
 double DistanceMeter::kmTo(std::string_view locator) {
-    // Field, square and sub-square digits as one index each for longitude and latitude.
+    // Field, square and sub-square digits as one index each for longitude and latitude. The
+    // coordinates themselves are only worked out the first time an index is met.
     const auto indexOf = [&](std::size_t field) {
         return static_cast<std::size_t>(locator[field] - 'A') * 240 +
                static_cast<std::size_t>(locator[field + 2] - '0') * 24 +
                static_cast<std::size_t>(locator[field + 4] - 'A');
     };
-    const GeoPoint to = locatorToGeoPoint(locator);
-    const double cosDifference = longitudeDifference(indexOf(0), to.longitude).cos;
-    const Cosines& toLatitude = latitude(indexOf(1), to.latitude);
+    const double cosDifference = longitudeDifference(indexOf(0), locator).cos;
+    const Cosines& toLatitude = latitude(indexOf(1), locator);
     return kmFromTerms(cosDifference, cosFromLatitude_, toLatitude.cos, toLatitude.sin,
                        sinFromLatitude_);
 }

@@ -42,8 +42,9 @@ private:
         double cos = 0.0;
         double sin = 0.0;
     };
-    const Cosines& longitudeDifference(std::size_t index, double longitude);
-    const Cosines& latitude(std::size_t index, double latitude);
+    // The terms for the sub-square of `index`, worked out from `locator` on first use.
+    const Cosines& longitudeDifference(std::size_t index, std::string_view locator);
+    const Cosines& latitude(std::size_t index, std::string_view locator);
 
     GeoPoint from_;
     double cosFromLatitude_;

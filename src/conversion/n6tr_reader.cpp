@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "textfiles/channels.h"
-#include "textfiles/line_builder.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -59,37 +58,57 @@ std::string_view fieldText(std::string_view line, int startColumn, FieldAt field
     return line.substr(first - 1, field.length);
 }
 
-// A serial field that is only blanks and digits, as a whole number; the common case, read
+// The digits of a serial field that is only blanks and up to 12 digits, the common case, read
 // without the general number reading.
-std::optional<std::int64_t> plainSerial(std::string_view text) {
+[[gnu::always_inline]] inline std::optional<std::string_view> plainSerial(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
-    std::int64_t number = 0;
-    for (std::size_t digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (++digits > 12) return std::nullopt;
-        number = number * 10 + (text[i] - '0');
-    }
+    const std::size_t first = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const std::size_t last = i;
     while (i < text.size() && text[i] == ' ') ++i;
-    if (i != text.size()) return std::nullopt;
-    return number;
+    if (i != text.size() || last - first > 12) return std::nullopt;
+    return text.substr(first, last - first);
+}
+
+// The digits the serial rule keeps of a plain serial, into `kept`; their count. A serial from
+// 1000 to 9999 keeps its four; any other the second to fourth of value + 1000, which has four
+// digits or more: the three below its leading one. Up to four digits, they are the serial's own
+// characters: four without a leading zero stand for 1000 to 9999, anything shorter is below
+// 1000 and keeps its last three, zero-filled.
+[[gnu::always_inline]] inline std::size_t keptDigits(std::string_view digits, char (&kept)[4]) {
+    if (digits.size() <= 4) {
+        if (digits.size() == 4 && digits[0] != '0') {
+            std::copy_n(digits.begin(), 4, kept);
+            return 4;
+        }
+        const std::size_t own = std::min<std::size_t>(digits.size(), 3);
+        std::fill_n(kept, 3 - own, '0');
+        std::copy_n(digits.end() - own, own, kept + (3 - own));
+        return 3;
+    }
+    std::int64_t serial = 0;
+    for (const char digit : digits) serial = serial * 10 + (digit - '0');
+    std::int64_t number = serial;
+    std::size_t count = 4;
+    if (serial < 1000 || serial > 9999) {
+        number = serial + 1000;
+        while (number >= 10000) number /= 10;
+        count = 3;
+    }
+    for (std::size_t i = count; i-- > 0; number /= 10) {
+        kept[i] = static_cast<char>('0' + number % 10);
+    }
+    return count;
 }
 
 // A serial from 1000 to 9999 keeps its four digits; any other gets the serial rule's three: the
 // second to fourth characters of the number text of value + 1000. Written into `buffer`.
 std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24]) {
-    if (const auto number = plainSerial(serialText)) {
-        std::int64_t digits = *number;
-        std::size_t count = 4;
-        if (digits < 1000 || digits > 9999) {
-            // value + 1000 has four digits or more: its second to fourth are the three below its
-            // leading one.
-            digits = *number + 1000;
-            while (digits >= 10000) digits /= 10;
-            count = 3;
-        }
-        for (std::size_t i = count; i-- > 0; digits /= 10) {
-            buffer[i] = static_cast<char>('0' + digits % 10);
-        }
+    if (const auto plain = plainSerial(serialText)) {
+        char digits[4];
+        const std::size_t count = keptDigits(*plain, digits);
+        std::copy_n(digits, count, buffer);
         return std::string_view(buffer, count);
     }
     const double number = value(serialText);
@@ -102,26 +121,36 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 }
 
 // Report (3), then a blank and three serial digits, or the four digits of a serial from 1000 on.
-void assignReportAndSerial(std::string& out, std::string_view report, std::string_view serial) {
-    char digits[24];
-    const std::string_view serialDigits = serialDigitsOf(serial, digits);
-    LineBuilder line(out);
-    line.fixed(report, 3);
-    if (serialDigits.size() == 4) {
-        line.text(serialDigits);
-    } else {
-        line.blanks(1).fixed(serialDigits, 3);
+// Inlined into the cutting of the fields, where the lengths of a whole line's fields are known.
+[[gnu::always_inline]] inline void assignReportAndSerial(FixedText<7>& out, std::string_view report,
+                                                         std::string_view serial) {
+    out.assignFixed(report, 3);
+    if (const auto plain = plainSerial(serial)) {
+        // The usual serial: both shapes written with their lengths known.
+        char digits[4];
+        if (keptDigits(*plain, digits) == 4) {
+            out.append(std::string_view(digits, 4));
+        } else {
+            out.appendBlanks(1).append(std::string_view(digits, 3));
+        }
+        return;
     }
-    line.finish();
+    char buffer[24];
+    const std::string_view serialDigits = serialDigitsOf(serial, buffer);
+    if (serialDigits.size() == 4) {
+        out.append(serialDigits);
+    } else {
+        out.appendBlanks(1).appendFixed(serialDigits, 3);
+    }
 }
 
-void assignBand(std::string& band, std::string_view prefix) {
-    assignFixed(band, prefix, 5);
-    // Compared as five bytes, not as strings: this runs for every QSO.
-    const auto is = [&](const char(&text)[6]) { return std::memcmp(band.data(), text, 5) == 0; };
-    if (is("6    ")) {
+// Inlined where the fields are cut, as it runs for every QSO.
+template <std::size_t N>
+[[gnu::always_inline]] inline void assignBand(FixedText<N>& band, std::string_view prefix) {
+    band.assignFixed(prefix, 5);
+    if (band == "6    ") {
         band = "   50";
-    } else if (is("2    ")) {
+    } else if (band == "2    ") {
         band = "  144";
     }
 }
@@ -139,7 +168,14 @@ bool modeTextAt(std::string_view line, std::size_t position) {
 
 bool isQsoCandidate(std::string_view line, std::string_view logTitle) {
     if (line.empty() || line.front() < '0' || line.front() > '9') return false;
-    return line.substr(0, 4) != logTitle.substr(0, 4);
+    // At most four characters, compared in place: a library compare costs more than it saves.
+    const std::string_view head = line.substr(0, 4);
+    const std::string_view titleHead = logTitle.substr(0, 4);
+    if (head.size() != titleHead.size()) return true;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (head[i] != titleHead[i]) return true;
+    }
+    return false;
 }
 
 std::optional<int> findStartColumn(std::string_view line) {
@@ -171,9 +207,9 @@ std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
 }
 
 std::string mapBand(std::string_view prefix) {
-    std::string band;
+    FixedText<5> band;
     assignBand(band, prefix);
-    return band;
+    return std::string(band.view());
 }
 
 std::string serialDigits(std::string_view serialText) {
@@ -181,37 +217,69 @@ std::string serialDigits(std::string_view serialText) {
     return std::string(serialDigitsOf(serialText, buffer));
 }
 
-void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
-                  QsoRecord& record) {
-    const int s = startColumn;
-    assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
-    if (auto digits = monthDigitsFor(fieldText(line, s, kMonthName))) monthDigits = *digits;
+namespace {
 
-    LineBuilder(record.date, 6)
-        .fixed(fieldText(line, s, kDay), 2)
-        .fixed(monthDigits, 2)
-        .fixed(fieldText(line, s, kYear), 2)
-        .finish();
-    assignFixed(record.hour, fieldText(line, s, kHour), 2);
-    assignFixed(record.minute, fieldText(line, s, kMinute), 2);
-    assignFixed(record.call, fieldText(line, s, kCall), 11);
-    assignReportAndSerial(record.sentField, fieldText(line, s, kSentReport),
-                          fieldText(line, s, kSentSerial));
-    assignReportAndSerial(record.receivedField, fieldText(line, s, kReceivedReport),
-                          fieldText(line, s, kReceivedSerial));
-    record.locator.assign(fieldText(line, s, kLocator));
+// The fields into the record, each taken by `field(FieldAt)`.
+template <class Field>
+void cutFields(std::string_view line, int s, const Field& field, std::string& monthDigits,
+               QsoRecord& record) {
+    assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
+    if (auto digits = monthDigitsFor(field(kMonthName))) {
+        if (monthDigits != *digits) monthDigits = *digits;  // most lines keep the month
+    }
+
+    record.date.assignFixed(field(kDay), 2)
+        .appendFixed(monthDigits, 2)
+        .appendFixed(field(kYear), 2);
+    record.hour.assignFixed(field(kHour), 2);
+    record.minute.assignFixed(field(kMinute), 2);
+    record.call.assignFixed(field(kCall), 11);
+    assignReportAndSerial(record.sentField, field(kSentReport), field(kSentSerial));
+    assignReportAndSerial(record.receivedField, field(kReceivedReport), field(kReceivedSerial));
+    record.locator = field(kLocator);
     for (char& c : record.locator) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    record.dupeMarked = fieldText(line, s, kDupeMark) == "*DUPE*";
-    record.loggedPoints.assign(fieldText(line, s, kLoggedPoints));
+    record.dupeMarked = field(kDupeMark) == "*DUPE*";
+    record.loggedPoints = field(kLoggedPoints);
+}
+
+// A line of S plus this many characters or more holds every field whole.
+constexpr std::size_t kFieldsReach = kLoggedPoints.offset + kLoggedPoints.length - 1;
+
+}  // namespace
+
+void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
+                  QsoRecord& record) {
+    const int s = startColumn;
+    if (line.size() >= static_cast<std::size_t>(s) + kFieldsReach) {
+        // The usual line holds every field whole: each is cut at its offset with its length,
+        // both constants, and the copies into the record need no cutting at the line's end.
+        const char* const fields = line.data() + s;  // within the line: checked just above
+        const auto whole = [&](FieldAt at) {
+            return std::string_view(fields + (at.offset - 1), at.length);
+        };
+        cutFields(line, s, whole, monthDigits, record);
+    } else {
+        const auto asMidTakesIt = [&](FieldAt at) { return fieldText(line, s, at); };
+        cutFields(line, s, asMidTakesIt, monthDigits, record);
+    }
 }
 
 bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,
                  int& startColumn) {
-    InputFile& input = channels.input(Channel::Dat);
+    std::string_view view;
+    if (!nextQsoLine(channels.input(Channel::Dat), logTitle, view, line, startColumn)) {
+        return false;
+    }
+    if (view.data() != line.data()) line.assign(view);
+    return true;
+}
+
+bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,
+                 std::string& spill, int& startColumn) {
     while (!input.atEnd()) {
-        input.readItem(line);
+        line = input.readItemView(spill);
         if (!isQsoCandidate(line, logTitle)) continue;
         if (const auto s = findStartColumn(line)) {
             startColumn = *s;

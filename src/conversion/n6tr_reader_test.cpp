@@ -92,15 +92,16 @@ TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
     struct Case {
         const char* text;
         const char* digits;
-    } cases[] =
-        {
-            {"7", "007"},       {"   7", "007"},  {"123", "123"},   {"999", "999"},
-            {"", "000"},        {"abc", "000"},   {"12.5", "012"},  {"12.6", "013"},
-            {"1000", "1000"},   {"1043", "1043"}, {"1234", "1234"}, {"9999", "9999"},
-            {"1043.6", "1044"},  // read as a number, rounded to its four digits
-            {"10000", "100"},    // 11000 keeps its second to fourth characters, as before
-            {"-5", "95"},        // 995 by the thousand rule
-        };
+    } cases[] = {
+        {"7", "007"},       {"   7", "007"},  {"123", "123"},    {"999", "999"},
+        {"", "000"},        {"abc", "000"},   {"12.5", "012"},   {"12.6", "013"},
+        {"1000", "1000"},   {"1043", "1043"}, {"1234", "1234"},  {"9999", "9999"},
+        {"1043.6", "1044"},  // read as a number, rounded to its four digits
+        {"10000", "100"},    // 11000 keeps its second to fourth characters, as before
+        {"-5", "95"},        // 995 by the thousand rule
+        {"0123", "123"},     // a leading zero: below 1000
+        {"0000", "000"},    {" 12 ", "012"},  {"01043", "1043"}, {"123456789012", "234"},
+    };
     for (const Case& c : cases) EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
 }
 
@@ -124,6 +125,9 @@ TEST(ParseQsoLine, FieldsAtTheirOffsetsOnEveryBandAndShape) {
         {"432CW  03-Sep-99 07:05    5  DL0GTH         599  599 1234  JO50VP            193",
          "432  ", "030999", "09", "07", "05", "DL0GTH     ", "599 005", "5991234", "JO50VP", false,
          " 193"},
+        // One character short of every field whole: the points field is cut at the line's end.
+        {"432CW  03-Sep-99 07:05    5  DL0GTH         599  599 1234  JO50VP            19", "432  ",
+         "030999", "09", "07", "05", "DL0GTH     ", "599 005", "5991234", "JO50VP", false, " 19"},
         {"1GHSSB 03-Sep-99 07:05    5  OK1KIR         59   55    12  JO60JJ            110",
          "1GH  ", "030999", "09", "07", "05", "OK1KIR     ", "59  005", "55  012", "JO60JJ", false,
          " 110"},

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "conversion/locator_geometry.h"
 #include "conversion/qso_record.h"
@@ -26,8 +27,8 @@ struct ConversionTotals {
 
 struct QsoScore {
     std::int16_t points = 0;
-    std::string remark;  // "*DUPE*" for a dupe-marked QSO, else 6 blanks
-    bool valid = false;  // not dupe-marked and a well-formed locator
+    std::string_view remark;  // "*DUPE*" for a dupe-marked QSO, else 6 blanks (static texts)
+    bool valid = false;       // not dupe-marked and a well-formed locator
 };
 
 // Scores one QSO against the own locator and the answers; updates the best DX and the valid

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "conversion/locator_geometry.h"
@@ -143,7 +144,6 @@ TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
         {"dupe mark wins over logged points", "JO70AA", false, qsoWith("JO60AA", "143", true), 0,
          false, "*DUPE*"},
         {"short locator", "JO70AA", true, qsoWith("JO6", "143"), 0, false, "      "},
-        {"long locator", "JO70AA", true, qsoWith("JO60AAB", "143"), 0, false, "      "},
         {"no locator, measured", "JO70AA", true, qsoWith("      "), 0, false, "      "},
         {"no locator, logged", "JO70AA", false, qsoWith("      ", "900"), 0, false, "      "},
         {"four characters", "JO70AA", true, qsoWith("JO70"), 0, false, "      "},
@@ -167,6 +167,13 @@ TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
         EXPECT_EQ(score.remark, c.remark) << c.name;
         EXPECT_EQ(run.totals.validCount, c.valid ? 1 : 0) << c.name;
     }
+}
+
+// A locator longer than its six characters cannot reach the scoring: the record refuses it.
+TEST(ScoreQso, LongLocatorNeverReachesTheScoring) {
+    QsoRecord record;
+    EXPECT_THROW(record.locator = "JO60AAB", std::length_error);
+    EXPECT_EQ(record.locator, "");
 }
 
 TEST(IsWellFormedLocator, EdgesOfEachCharacterRange) {
