@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "console/signal_watch.h"
 #include "textfiles/runtime_error.h"
@@ -11,7 +12,7 @@
 namespace vhfedi {
 
 Transcript::~Transcript() {
-    if (lineOpen_) pending_ += '\n';
+    if (lineOpen_) *room(1) = '\n';
     flush();
 }
 
@@ -25,62 +26,68 @@ char shownAs(unsigned char character) {
     return static_cast<char>(character);
 }
 
-// Written out once this much is waiting, and whenever a key is awaited.
+// Written out when this much is waiting, and whenever a key is awaited.
 constexpr std::size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
-Transcript::Transcript(int fd) : fd_(fd) {
-    // Room for what waits and the run that goes over the mark, so that appending does not
-    // reallocate.
-    pending_.reserve(kFlushSize + 4096);
+Transcript::Transcript(int fd) : fd_(fd), pending_(kFlushSize, '\0') {}
+
+char* Transcript::room(std::size_t count) {
+    if (pending_.size() - used_ < count) {
+        flush();
+        // Only a put longer than the whole buffer (none the screen makes) needs more.
+        if (pending_.size() < count) pending_.resize(count);
+    }
+    char* out = pending_.data() + used_;
+    used_ += count;
+    return out;
 }
 
-void Transcript::moveTo(int row, int column) {
-    if (row != row_ || column != nextColumn_) {
-        if (lineOpen_) pending_ += '\n';
-        pending_.append(static_cast<std::size_t>(column - 1), ' ');
-    }
+char* Transcript::moveTo(int row, int column, std::size_t count) {
+    if (row == row_ && column == nextColumn_) return room(count);
+    const std::size_t lineBreak = lineOpen_ ? 1 : 0;
+    const auto indent = static_cast<std::size_t>(column > 1 ? column - 1 : 0);
+    char* out = room(lineBreak + indent + count);
+    if (lineOpen_) *out++ = '\n';
+    std::memset(out, ' ', indent);
+    return out + indent;
 }
 
 void Transcript::onPut(int row, int column, unsigned char character) {
-    moveTo(row, column);
-    pending_ += shownAs(character);
+    *moveTo(row, column, 1) = shownAs(character);
     row_ = row;
     nextColumn_ = column + 1;
     lineOpen_ = true;
-    if (pending_.size() > kFlushSize) flush();
 }
 
 void Transcript::onPutRun(int row, int column, std::string_view characters) {
     if (characters.empty()) return;
-    moveTo(row, column);
-    // Appended whole; only a run holding a character that needs a placeholder is gone over
-    // again (the test has no early exit, so that it vectorises).
-    const std::size_t start = pending_.size();
-    pending_.append(characters);
+    char* const out = moveTo(row, column, characters.size());
+    // Copied whole; only a run holding a character that needs a placeholder is gone over again
+    // (the test has no early exit, so that it vectorises).
+    std::memcpy(out, characters.data(), characters.size());
     bool plain = true;
     for (const char c : characters) plain &= static_cast<unsigned char>(c - 32) < 95;
     if (!plain) {
-        for (std::size_t i = start; i < pending_.size(); ++i) {
-            pending_[i] = shownAs(static_cast<unsigned char>(pending_[i]));
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            out[i] = shownAs(static_cast<unsigned char>(out[i]));
         }
     }
     row_ = row;
     nextColumn_ = column + static_cast<int>(characters.size());
     lineOpen_ = true;
-    if (pending_.size() > kFlushSize) flush();
 }
 
 void Transcript::onLineEnd(int newRow) {
-    pending_ += '\n';
+    *room(1) = '\n';
     lineOpen_ = false;
     row_ = newRow;
     nextColumn_ = 1;
 }
 
 void Transcript::onClear() {
-    if (lineOpen_) pending_ += '\n';
+    if (lineOpen_) *room(1) = '\n';
     lineOpen_ = false;
     row_ = 1;
     nextColumn_ = 1;
@@ -88,13 +95,13 @@ void Transcript::onClear() {
 
 void Transcript::flush() {
     std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    while (done < used_) {
+        const ssize_t count = ::write(fd_, pending_.data() + done, used_ - done);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) break;  // nobody reads the transcript any more: the run goes on
         done += static_cast<std::size_t>(count);
     }
-    pending_.clear();
+    used_ = 0;
 }
 
 PipedConsole::PipedConsole(int inputFd, int outputFd) : inputFd_(inputFd), transcript_(outputFd) {

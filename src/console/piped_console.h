@@ -22,11 +22,17 @@ public:
     void flush();
 
 private:
-    // A new line, and blanks up to `column`, unless the characters follow the last ones.
-    void moveTo(int row, int column);
+    // A new line, and blanks up to `column`, unless the characters follow the last ones; then
+    // room for `count` characters after them. Returns where those characters go.
+    char* moveTo(int row, int column, std::size_t count);
+    // Room for `count` more characters after what waits, written out first when it is short.
+    char* room(std::size_t count);
 
     int fd_;
+    // What waits to be written: the first used_ bytes. Kept at its full size, so that a put is
+    // a check of the room left and a copy, not a string append.
     std::string pending_;
+    std::size_t used_ = 0;
     int row_ = 1;
     int nextColumn_ = 1;
     bool lineOpen_ = false;

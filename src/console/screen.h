@@ -42,7 +42,13 @@ public:
     // row 25 the screen scrolls.
     Printer& print(std::string_view text) override;
     Printer& endLine() override;
-    using Printer::printLine;
+    // print and endLine without the calls through the printer between them: the conversion
+    // prints its counter this way twice per QSO.
+    Printer& printLine(std::string_view text) override {
+        print(text);
+        newRow();
+        return *this;
+    }
 
     // One character into the cell at the cursor, whatever its code (the echo of typed keys).
     void putCharacter(unsigned char character);
