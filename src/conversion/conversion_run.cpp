@@ -10,6 +10,7 @@
 #include "conversion/vhf_log_writer.h"
 #include "dupes/dupe_sheet.h"
 #include "textfiles/channels.h"
+#include "textfiles/line_builder.h"
 
 namespace vhfedi {
 namespace {
@@ -83,8 +84,9 @@ private:
                                       record_.call,          record_.sentField, answers_.ownLocator,
                                       record_.receivedField, record_.locator,   score_.remark,
                                       score_.points};
-        formatExchangeLine(exchange, exchangeLine_);
-        exchangeFile_.printLine(exchangeLine_);
+        PrintedLine line(exchangeFile_, exchangeLine_, kExchangeLineLength);
+        formatExchangeLine(exchange, line.builder());
+        line.print();
     }
 
     Console& console_;
