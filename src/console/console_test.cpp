@@ -150,6 +150,37 @@ TEST(PipedConsole, TranscriptOfRunsThatWrapAndBreak) {
     ::close(input);
 }
 
+// Bytes on either side of the printable range, at every place in runs of 1 to 20 characters
+// (a run is checked eight characters at a time).
+TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
+    const std::pair<char, char> cases[] = {{'\0', ' '},   {'\x1f', '.'}, {' ', ' '},
+                                           {'~', '~'},    {'\x7f', '.'}, {'\x80', '.'},
+                                           {'\xff', '.'}, {'\r', '.'}};
+    for (const auto& [byte, shown] : cases) {
+        for (std::size_t length = 1; length <= 20; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                int fds[2];
+                ASSERT_EQ(::pipe(fds), 0);
+                std::string run(length, 'a');
+                run[at] = byte;
+                {
+                    Transcript transcript(fds[1]);
+                    transcript.onPutRun(1, 1, run);
+                }
+                ::close(fds[1]);
+                char buffer[64];
+                const auto count = ::read(fds[0], buffer, sizeof buffer);
+                ::close(fds[0]);
+                std::string expected(length, 'a');
+                expected[at] = shown;
+                EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), expected + "\n")
+                    << static_cast<int>(static_cast<unsigned char>(byte)) << " at " << at << " of "
+                    << length;
+            }
+        }
+    }
+}
+
 TEST(PipedConsole, EndOfInputInsideALineEndsTheRun) {
     const int input = pipeWith("JO70");
     const int output = ::open("/dev/null", O_WRONLY);

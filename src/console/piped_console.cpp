@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "console/signal_watch.h"
+#include "textfiles/line_builder.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
@@ -24,6 +26,30 @@ char shownAs(unsigned char character) {
     if (character == 0) return ' ';
     if (character < 32 || character > 126) return '.';
     return static_cast<char>(character);
+}
+
+// Whether every character reads as itself (32..126). Eight at a time: a byte b below 128 is
+// one of those when b + 96 reaches 128 and b + 1 does not, and below 128 no byte carries
+// into the next; a byte from 128 on fails whatever the others do. The texts are short, so
+// this beats a loop per character; the last word overlaps the one before it.
+bool allShownAsThemselves(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto plainWord = [&](const char* at) {
+        std::uint64_t x;
+        std::memcpy(&x, at, sizeof x);
+        return ((x | (x + kOnes) | ~(x + 96 * kOnes)) & kHighs) == 0;
+    };
+    const std::size_t n = text.size();
+    if (n < 8) {
+        bool plain = true;
+        for (const char c : text) plain &= static_cast<unsigned char>(c - 32) < 95;
+        return plain;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (!plainWord(text.data() + i)) return false;
+    }
+    return plainWord(text.data() + n - 8);
 }
 
 // Written out when this much is waiting, and whenever a key is awaited.
@@ -64,12 +90,9 @@ void Transcript::onPut(int row, int column, unsigned char character) {
 void Transcript::onPutRun(int row, int column, std::string_view characters) {
     if (characters.empty()) return;
     char* const out = moveTo(row, column, characters.size());
-    // Copied whole; only a run holding a character that needs a placeholder is gone over again
-    // (the test has no early exit, so that it vectorises).
-    std::memcpy(out, characters.data(), characters.size());
-    bool plain = true;
-    for (const char c : characters) plain &= static_cast<unsigned char>(c - 32) < 95;
-    if (!plain) {
+    // Copied whole; only a run holding a character that needs a placeholder is gone over again.
+    copyFew(out, characters.data(), characters.size());
+    if (!allShownAsThemselves(characters)) {
         for (std::size_t i = 0; i < characters.size(); ++i) {
             out[i] = shownAs(static_cast<unsigned char>(out[i]));
         }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "textfiles/line_builder.h"
+
 namespace vhfedi {
 
 Screen::Screen() {
@@ -55,7 +57,8 @@ void Screen::putRun(std::string_view characters) {
         if (column_ > kColumns) newRow();
         const auto room = static_cast<std::size_t>(kColumns + 1 - column_);
         const std::string_view run = characters.substr(0, room);
-        std::copy(run.begin(), run.end(), cells_[row_ - 1].begin() + (column_ - 1));
+        copyFew(reinterpret_cast<char*>(cells_[row_ - 1].data() + (column_ - 1)), run.data(),
+                run.size());
         if (observer_) observer_->onPutRun(row_, column_, run);
         column_ += static_cast<int>(run.size());
         characters.remove_prefix(run.size());

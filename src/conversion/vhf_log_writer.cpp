@@ -67,8 +67,9 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
 }
 
 void VhfLogWriter::rememberPrevious(const QsoRecord& record) {
-    previousDate_ = record.date;
-    previousHour_ = record.hour;
+    // Most QSOs share the date and hour of the one before: a comparison, no copy.
+    if (std::string_view(previousDate_) != record.date) previousDate_ = record.date;
+    if (std::string_view(previousHour_) != record.hour) previousHour_ = record.hour;
 }
 
 void VhfLogWriter::writePageFooter(std::int64_t pagePoints, std::int64_t totalPoints) {

@@ -14,6 +14,25 @@
 
 namespace vhfedi {
 
+// `count` characters from `in` to `out`. The fields of a line are a few characters each: up to
+// 16 go as two fixed-size copies that overlap in the middle, without a library call or a loop
+// per character.
+inline void copyFew(char* out, const char* in, std::size_t count) {
+    if (count > 16) {
+        std::memcpy(out, in, count);
+    } else if (count >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + count - 8, in + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + count - 4, in + count - 4, 4);
+    } else if (count > 0) {
+        out[0] = in[0];
+        out[count / 2] = in[count / 2];
+        out[count - 1] = in[count - 1];
+    }
+}
+
 // Writes one line into `line`, reusing its storage; finish() makes the line the text written.
 // Every write checks its room first and makes more when the storage is short, so no caller has
 // to know the longest line beforehand, and no write can land past the string.
@@ -44,7 +63,7 @@ public:
     ~LineBuilder() { assert(finished_ || std::uncaught_exceptions() > 0); }
 
     LineBuilder& text(std::string_view text) {
-        copyShort(room(text.size()), text.data(), text.size());
+        copyFew(room(text.size()), text.data(), text.size());
         return *this;
     }
     LineBuilder& blanks(std::size_t count) {
@@ -62,7 +81,7 @@ public:
         char* out = room(width);
         // Fields are a few characters wide: plain loops beat library calls here.
         const std::size_t length = text.size() < width ? text.size() : width;
-        copyShort(out, text.data(), length);
+        copyFew(out, text.data(), length);
         for (std::size_t i = length; i < width; ++i) out[i] = ' ';
         return *this;
     }
@@ -72,7 +91,7 @@ public:
     LineBuilder& overwrite(std::size_t column, std::string_view text, std::size_t width) {
         if (column < 1 || column - 1 + width > size()) std::abort();  // a bug in the caller
         char* out = line_.data() + start_ + (column - 1);
-        copyShort(out, text.data(), text.size() < width ? text.size() : width);
+        copyFew(out, text.data(), text.size() < width ? text.size() : width);
         return *this;
     }
     // A whole number right-aligned in `width` columns; a wider one prints whole.
@@ -105,25 +124,6 @@ public:
     }
 
 private:
-    // `count` characters from `in` to `out`. The fields of a line are a few characters each:
-    // up to 16 go as two fixed-size copies that overlap in the middle, without a library call
-    // or a loop per character.
-    static void copyShort(char* out, const char* in, std::size_t count) {
-        if (count > 16) {
-            std::memcpy(out, in, count);
-        } else if (count >= 8) {
-            std::memcpy(out, in, 8);
-            std::memcpy(out + count - 8, in + count - 8, 8);
-        } else if (count >= 4) {
-            std::memcpy(out, in, 4);
-            std::memcpy(out + count - 4, in + count - 4, 4);
-        } else if (count > 0) {
-            out[0] = in[0];
-            out[count / 2] = in[count / 2];
-            out[count - 1] = in[count - 1];
-        }
-    }
-
     // 19 digits of the largest 64-bit magnitude and a sign.
     static constexpr std::size_t kMaxDigits = 20;
 
