@@ -30,6 +30,10 @@ public:
 
     void clearScreen() { screen_.clear(); }
     void locate(int row, int column) { screen_.locate(row, column); }
+    // locate, then printLine.
+    Printer& printLineAt(int row, int column, std::string_view text) {
+        return screen_.printLineAt(row, column, text);
+    }
     int cursorRow() const { return screen_.cursorRow(); }
 
     Printer& print(std::string_view text) override { return screen_.print(text); }

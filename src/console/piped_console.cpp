@@ -87,9 +87,7 @@ void Transcript::onPut(int row, int column, unsigned char character) {
     lineOpen_ = true;
 }
 
-void Transcript::onPutRun(int row, int column, std::string_view characters) {
-    if (characters.empty()) return;
-    char* const out = moveTo(row, column, characters.size());
+void Transcript::putShown(char* out, std::string_view characters) {
     // Copied whole; only a run holding a character that needs a placeholder is gone over again.
     copyFew(out, characters.data(), characters.size());
     if (!allShownAsThemselves(characters)) {
@@ -97,9 +95,28 @@ void Transcript::onPutRun(int row, int column, std::string_view characters) {
             out[i] = shownAs(static_cast<unsigned char>(out[i]));
         }
     }
+}
+
+void Transcript::onPutRun(int row, int column, std::string_view characters) {
+    if (characters.empty()) return;
+    putShown(moveTo(row, column, characters.size()), characters);
     row_ = row;
     nextColumn_ = column + static_cast<int>(characters.size());
     lineOpen_ = true;
+}
+
+void Transcript::onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) {
+    if (characters.empty()) {
+        onLineEnd(newRow);
+        return;
+    }
+    // One room for the move, the run and the line end.
+    char* const out = moveTo(row, column, characters.size() + 1);
+    putShown(out, characters);
+    out[characters.size()] = '\n';
+    lineOpen_ = false;
+    row_ = newRow;
+    nextColumn_ = 1;
 }
 
 void Transcript::onLineEnd(int newRow) {

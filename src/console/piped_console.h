@@ -18,6 +18,7 @@ public:
     void onPut(int row, int column, unsigned char character) override;
     void onPutRun(int row, int column, std::string_view characters) override;
     void onLineEnd(int newRow) override;
+    void onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) override;
     void onClear() override;
     void flush();
 
@@ -27,6 +28,8 @@ private:
     char* moveTo(int row, int column, std::size_t count);
     // Room for `count` more characters after what waits, written out first when it is short.
     char* room(std::size_t count);
+    // The run as the transcript shows it, into `out`.
+    static void putShown(char* out, std::string_view characters);
 
     int fd_;
     // What waits to be written: the first used_ bytes. Kept at its full size, so that a put is

@@ -35,8 +35,7 @@ public:
             showScreen(console_, BannerVersion::LetterO);
             for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
                 if (channels_.atEnd(Channel::Dat)) return;
-                console_.locate(10, 15);
-                console_.printLine("konvertuje se qso ");
+                console_.printLineAt(10, 15, "konvertuje se qso ");
                 if (!nextQsoLine(channels_, totals_.logTitle, line_, startColumn_)) return;
                 convertQso();
                 if (channels_.atEnd(Channel::Dat)) return;
@@ -68,8 +67,7 @@ private:
         parseQsoLine(line_, startColumn_, monthDigits_, record_);
         if (firstOfPage) log_.writePageHeader(totals_.logTitle, record_.band);
         const std::string_view serial = std::string_view(record_.sentField).substr(4, 3);
-        console_.locate(10, 35);
-        console_.printLine(serial);
+        console_.printLineAt(10, 35, serial);
         scoreQso(record_, answers_, &meter_, totals_, score_);
         if (answers_.processDupes) dupes_.addQso(record_.call, serial);
         log_.writeQsoLine(record_, score_, firstOfPage, answers_.ownLocator);
