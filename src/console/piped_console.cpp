@@ -42,9 +42,10 @@ bool allShownAsThemselves(std::string_view text) {
     };
     const std::size_t n = text.size();
     if (n < 8) {
-        bool plain = true;
-        for (const char c : text) plain &= static_cast<unsigned char>(c - 32) < 95;
-        return plain;
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c - 32) >= 95) return false;
+        }
+        return true;
     }
     for (std::size_t i = 0; i + 8 < n; i += 8) {
         if (!plainWord(text.data() + i)) return false;

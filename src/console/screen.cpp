@@ -98,9 +98,10 @@ bool holdsLineEnd(std::string_view text) {
     };
     const std::size_t n = text.size();
     if (n < 8) {
-        bool found = false;
-        for (const char c : text) found |= (c == 13) | (c == 10);
-        return found;
+        for (const char c : text) {
+            if (c == 13 || c == 10) return true;
+        }
+        return false;
     }
     for (std::size_t i = 0; i + 8 < n; i += 8) {
         if (wordHolds(text.data() + i)) return true;

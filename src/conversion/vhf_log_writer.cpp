@@ -41,12 +41,12 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
     // as one item.
     PrintedLine printed(out_, line_, kQsoLineRoom);
     LineBuilder& line = printed.builder();
-    if (record.date == previousDate_) {
+    if (equalFew(record.date, previousDate_)) {
         line.blanks(7);
     } else {
         line.text(record.date).blanks(1);
     }
-    if (record.hour == previousHour_) {
+    if (equalFew(record.hour, previousHour_)) {
         line.blanks(2);
     } else {
         line.text(record.hour);
@@ -68,8 +68,8 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
 
 void VhfLogWriter::rememberPrevious(const QsoRecord& record) {
     // Most QSOs share the date and hour of the one before: a comparison, no copy.
-    if (std::string_view(previousDate_) != record.date) previousDate_ = record.date;
-    if (std::string_view(previousHour_) != record.hour) previousHour_ = record.hour;
+    if (!equalFew(previousDate_, record.date)) previousDate_ = record.date;
+    if (!equalFew(previousHour_, record.hour)) previousHour_ = record.hour;
 }
 
 void VhfLogWriter::writePageFooter(std::int64_t pagePoints, std::int64_t totalPoints) {

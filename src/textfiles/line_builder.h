@@ -33,6 +33,21 @@ inline void copyFew(char* out, const char* in, std::size_t count) {
     }
 }
 
+// Whether two short texts are equal, compared as copyFew copies: the fields compared from QSO
+// to QSO (date, hour) are a few characters, too few for a library call to pay.
+inline bool equalFew(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto same = [&](std::size_t at, std::size_t width) {
+        return std::memcmp(a.data() + at, b.data() + at, width) == 0;
+    };
+    if (n > 16) return a == b;
+    if (n >= 8) return same(0, 8) && same(n - 8, 8);
+    if (n >= 4) return same(0, 4) && same(n - 4, 4);
+    if (n > 0) return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+    return true;
+}
+
 // Writes one line into `line`, reusing its storage; finish() makes the line the text written.
 // Every write checks its room first and makes more when the storage is short, so no caller has
 // to know the longest line beforehand, and no write can land past the string.
