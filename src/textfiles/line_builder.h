@@ -94,7 +94,7 @@ public:
     // The text cut or blank-padded on the right to exactly `width` characters.
     LineBuilder& fixed(std::string_view text, std::size_t width) {
         char* out = room(width);
-        // Fields are a few characters wide: plain loops beat library calls here.
+        // Fields are a few characters wide: copyFew and a plain loop beat library calls here.
         const std::size_t length = text.size() < width ? text.size() : width;
         copyFew(out, text.data(), length);
         for (std::size_t i = length; i < width; ++i) out[i] = ' ';
@@ -129,6 +129,7 @@ public:
 
     // The characters written so far.
     std::size_t size() const { return used() - start_; }
+    // The line written so far.
     std::string_view written() const { return {line_.data() + start_, size()}; }
 
     // Ends the line: the string becomes exactly what was written (in place: the buffer keeps
