@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "console/piped_console.h"
 #include "console/scripted_console.h"
 #include "textfiles/runtime_error.h"
@@ -148,6 +150,96 @@ TEST(PipedConsole, TranscriptOfRunsThatWrapAndBreak) {
               std::string(78, 'a') + "bc\nd\n0123456789x\n\ny\nz\n");
     ::close(fds[0]);
     ::close(input);
+}
+
+// Bytes on either side of the printable range, at every place in runs of 1 to 20 characters
+// (a run is checked eight characters at a time).
+TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
+    const std::pair<char, char> cases[] = {{'\0', ' '},   {'\x1f', '.'}, {' ', ' '},
+                                           {'~', '~'},    {'\x7f', '.'}, {'\x80', '.'},
+                                           {'\xff', '.'}, {'\r', '.'}};
+    for (const auto& [byte, shown] : cases) {
+        for (std::size_t length = 1; length <= 20; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                int fds[2];
+                ASSERT_EQ(::pipe(fds), 0);
+                std::string run(length, 'a');
+                run[at] = byte;
+                {
+                    Transcript transcript(fds[1]);
+                    transcript.onPutRun(1, 1, run);
+                }
+                ::close(fds[1]);
+                char buffer[64];
+                const auto count = ::read(fds[0], buffer, sizeof buffer);
+                ::close(fds[0]);
+                std::string expected(length, 'a');
+                expected[at] = shown;
+                EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), expected + "\n")
+                    << static_cast<int>(static_cast<unsigned char>(byte)) << " at " << at << " of "
+                    << length;
+            }
+        }
+    }
+}
+
+// printLineAt is locate and printLine at once: the same screen, cursor and transcript for a
+// text that fits, one that reaches column 80 exactly, one too long for the rest of its row,
+// texts with line ends, an empty one and one on the last row (which scrolls).
+TEST(PipedConsole, PrintLineAtIsLocateAndPrintLine) {
+    struct Case {
+        int row, column;
+        std::string text;
+    };
+    const Case cases[] = {
+        {10, 15, "konvertuje se qso "},
+        {10, 35, "123"},
+        {3, 71, "0123456789"},
+        {3, 72, "0123456789"},
+        {4, 1, std::string(85, 'w')},
+        {5, 20, "a\rb"},
+        {6, 20, "ab\n"},
+        {7, 9, ""},
+        {25, 5, "last row"},
+        {0, 90, "clamped"},
+        {8, 3, "x\x01y"},
+    };
+    const auto transcriptOf = [](const std::function<void(PipedConsole&)>& print, Screen& seen) {
+        const int input = pipeWith("");
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        {
+            PipedConsole console(input, fds[1]);
+            console.locate(10, 1);
+            console.print("before");  // the transcript has a line open
+            print(console);
+            console.print("after");
+            seen = console.screen();
+            seen.setObserver(nullptr);
+        }
+        ::close(fds[1]);
+        char buffer[4096];
+        const auto count = ::read(fds[0], buffer, sizeof buffer);
+        ::close(fds[0]);
+        ::close(input);
+        return std::string(buffer, static_cast<std::size_t>(count > 0 ? count : 0));
+    };
+    for (const Case& c : cases) {
+        Screen general;
+        Screen fast;
+        const std::string expected = transcriptOf(
+            [&](PipedConsole& console) {
+                console.locate(c.row, c.column);
+                console.printLine(c.text);
+            },
+            general);
+        const std::string got = transcriptOf(
+            [&](PipedConsole& console) { console.printLineAt(c.row, c.column, c.text); }, fast);
+        EXPECT_EQ(got, expected) << c.row << "," << c.column << " " << c.text;
+        EXPECT_EQ(fast.text(), general.text()) << c.text;
+        EXPECT_EQ(fast.cursorRow(), general.cursorRow()) << c.text;
+        EXPECT_EQ(fast.column(), general.column()) << c.text;
+    }
 }
 
 TEST(PipedConsole, EndOfInputInsideALineEndsTheRun) {

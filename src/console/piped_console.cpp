@@ -4,14 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "console/signal_watch.h"
+#include "textfiles/line_builder.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 
 Transcript::~Transcript() {
-    if (lineOpen_) pending_ += '\n';
+    if (lineOpen_) *room(1) = '\n';
     flush();
 }
 
@@ -25,62 +28,107 @@ char shownAs(unsigned char character) {
     return static_cast<char>(character);
 }
 
-// Written out once this much is waiting, and whenever a key is awaited.
+// Whether every character reads as itself (32..126). Eight at a time: a byte b below 128 is
+// one of those when b + 96 reaches 128 and b + 1 does not, and below 128 no byte carries
+// into the next; a byte from 128 on fails whatever the others do. The texts are short, so
+// this beats a loop per character; the last word overlaps the one before it.
+bool allShownAsThemselves(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto plainWord = [&](const char* at) {
+        std::uint64_t x;
+        std::memcpy(&x, at, sizeof x);
+        return ((x | (x + kOnes) | ~(x + 96 * kOnes)) & kHighs) == 0;
+    };
+    const std::size_t n = text.size();
+    if (n < 8) {
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c - 32) >= 95) return false;
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (!plainWord(text.data() + i)) return false;
+    }
+    return plainWord(text.data() + n - 8);
+}
+
+// Written out when this much is waiting, and whenever a key is awaited.
 constexpr std::size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
-Transcript::Transcript(int fd) : fd_(fd) {
-    // Room for what waits and the run that goes over the mark, so that appending does not
-    // reallocate.
-    pending_.reserve(kFlushSize + 4096);
+Transcript::Transcript(int fd) : fd_(fd), pending_(kFlushSize, '\0') {}
+
+char* Transcript::room(std::size_t count) {
+    if (pending_.size() - used_ < count) {
+        flush();
+        // Only a put longer than the whole buffer (none the screen makes) needs more.
+        if (pending_.size() < count) pending_.resize(count);
+    }
+    char* out = pending_.data() + used_;
+    used_ += count;
+    return out;
 }
 
-void Transcript::moveTo(int row, int column) {
-    if (row != row_ || column != nextColumn_) {
-        if (lineOpen_) pending_ += '\n';
-        pending_.append(static_cast<std::size_t>(column - 1), ' ');
-    }
+char* Transcript::moveTo(int row, int column, std::size_t count) {
+    if (row == row_ && column == nextColumn_) return room(count);
+    const std::size_t lineBreak = lineOpen_ ? 1 : 0;
+    const auto indent = static_cast<std::size_t>(column > 1 ? column - 1 : 0);
+    char* out = room(lineBreak + indent + count);
+    if (lineOpen_) *out++ = '\n';
+    std::memset(out, ' ', indent);
+    return out + indent;
 }
 
 void Transcript::onPut(int row, int column, unsigned char character) {
-    moveTo(row, column);
-    pending_ += shownAs(character);
+    *moveTo(row, column, 1) = shownAs(character);
     row_ = row;
     nextColumn_ = column + 1;
     lineOpen_ = true;
-    if (pending_.size() > kFlushSize) flush();
+}
+
+void Transcript::putShown(char* out, std::string_view characters) {
+    // Copied whole; only a run holding a character that needs a placeholder is gone over again.
+    copyFew(out, characters.data(), characters.size());
+    if (!allShownAsThemselves(characters)) {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            out[i] = shownAs(static_cast<unsigned char>(out[i]));
+        }
+    }
 }
 
 void Transcript::onPutRun(int row, int column, std::string_view characters) {
     if (characters.empty()) return;
-    moveTo(row, column);
-    // Appended whole; only a run holding a character that needs a placeholder is gone over
-    // again (the test has no early exit, so that it vectorises).
-    const std::size_t start = pending_.size();
-    pending_.append(characters);
-    bool plain = true;
-    for (const char c : characters) plain &= static_cast<unsigned char>(c - 32) < 95;
-    if (!plain) {
-        for (std::size_t i = start; i < pending_.size(); ++i) {
-            pending_[i] = shownAs(static_cast<unsigned char>(pending_[i]));
-        }
-    }
+    putShown(moveTo(row, column, characters.size()), characters);
     row_ = row;
     nextColumn_ = column + static_cast<int>(characters.size());
     lineOpen_ = true;
-    if (pending_.size() > kFlushSize) flush();
+}
+
+void Transcript::onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) {
+    if (characters.empty()) {
+        onLineEnd(newRow);
+        return;
+    }
+    // One room for the move, the run and the line end.
+    char* const out = moveTo(row, column, characters.size() + 1);
+    putShown(out, characters);
+    out[characters.size()] = '\n';
+    lineOpen_ = false;
+    row_ = newRow;
+    nextColumn_ = 1;
 }
 
 void Transcript::onLineEnd(int newRow) {
-    pending_ += '\n';
+    *room(1) = '\n';
     lineOpen_ = false;
     row_ = newRow;
     nextColumn_ = 1;
 }
 
 void Transcript::onClear() {
-    if (lineOpen_) pending_ += '\n';
+    if (lineOpen_) *room(1) = '\n';
     lineOpen_ = false;
     row_ = 1;
     nextColumn_ = 1;
@@ -88,13 +136,13 @@ void Transcript::onClear() {
 
 void Transcript::flush() {
     std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    while (done < used_) {
+        const ssize_t count = ::write(fd_, pending_.data() + done, used_ - done);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) break;  // nobody reads the transcript any more: the run goes on
         done += static_cast<std::size_t>(count);
     }
-    pending_.clear();
+    used_ = 0;
 }
 
 PipedConsole::PipedConsole(int inputFd, int outputFd) : inputFd_(inputFd), transcript_(outputFd) {

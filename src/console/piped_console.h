@@ -18,15 +18,24 @@ public:
     void onPut(int row, int column, unsigned char character) override;
     void onPutRun(int row, int column, std::string_view characters) override;
     void onLineEnd(int newRow) override;
+    void onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) override;
     void onClear() override;
     void flush();
 
 private:
-    // A new line, and blanks up to `column`, unless the characters follow the last ones.
-    void moveTo(int row, int column);
+    // A new line, and blanks up to `column`, unless the characters follow the last ones; then
+    // room for `count` characters after them. Returns where those characters go.
+    char* moveTo(int row, int column, std::size_t count);
+    // Room for `count` more characters after what waits, written out first when it is short.
+    char* room(std::size_t count);
+    // The run as the transcript shows it, into `out`.
+    static void putShown(char* out, std::string_view characters);
 
     int fd_;
+    // What waits to be written: the first used_ bytes. Kept at its full size, so that a put is
+    // a check of the room left and a copy, not a string append.
     std::string pending_;
+    std::size_t used_ = 0;
     int row_ = 1;
     int nextColumn_ = 1;
     bool lineOpen_ = false;

@@ -2,6 +2,10 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "textfiles/line_builder.h"
 
 namespace vhfedi {
 
@@ -55,7 +59,8 @@ void Screen::putRun(std::string_view characters) {
         if (column_ > kColumns) newRow();
         const auto room = static_cast<std::size_t>(kColumns + 1 - column_);
         const std::string_view run = characters.substr(0, room);
-        std::copy(run.begin(), run.end(), cells_[row_ - 1].begin() + (column_ - 1));
+        copyFew(reinterpret_cast<char*>(cells_[row_ - 1].data() + (column_ - 1)), run.data(),
+                run.size());
         if (observer_) observer_->onPutRun(row_, column_, run);
         column_ += static_cast<int>(run.size());
         characters.remove_prefix(run.size());
@@ -74,6 +79,52 @@ Printer& Screen::print(std::string_view text) {
         newRow();
         text.remove_prefix(length + 1);
     }
+    return *this;
+}
+
+namespace {
+
+// Whether the text holds a character 13 or 10. Eight at a time: a byte of a word equal to one
+// of them becomes zero after the xor with it repeated, and (x - 0x01..) & ~x & 0x80.. is not
+// zero when a byte of x is; the last word overlaps the one before it.
+bool holdsLineEnd(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const auto wordHolds = [&](const char* at) {
+        std::uint64_t x;
+        std::memcpy(&x, at, sizeof x);
+        return (zeroBytes(x ^ (13 * kOnes)) | zeroBytes(x ^ (10 * kOnes))) != 0;
+    };
+    const std::size_t n = text.size();
+    if (n < 8) {
+        for (const char c : text) {
+            if (c == 13 || c == 10) return true;
+        }
+        return false;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (wordHolds(text.data() + i)) return true;
+    }
+    return wordHolds(text.data() + n - 8);
+}
+
+}  // namespace
+
+Printer& Screen::printLineAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    const auto room = static_cast<std::size_t>(kColumns + 1 - column_);
+    if (row_ == kRows || text.size() > room || holdsLineEnd(text)) {
+        // A scroll, a wrap or a line end: the general rules.
+        print(text);
+        newRow();
+        return *this;
+    }
+    copyFew(reinterpret_cast<char*>(cells_[row_ - 1].data() + (column_ - 1)), text.data(),
+            text.size());
+    if (observer_) observer_->onRunAndLineEnd(row_, column_, text, row_ + 1);
+    ++row_;
+    column_ = 1;
     return *this;
 }
 

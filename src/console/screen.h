@@ -22,6 +22,12 @@ public:
     }
     virtual void onLineEnd(int newRow) = 0;
     virtual void onClear() = 0;
+    // A run and the line end after it (newRow the row it ends on), at once when the observer
+    // can; by default the two calls.
+    virtual void onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) {
+        onPutRun(row, column, characters);
+        onLineEnd(newRow);
+    }
 };
 
 class Screen : public Printer {
@@ -42,7 +48,16 @@ public:
     // row 25 the screen scrolls.
     Printer& print(std::string_view text) override;
     Printer& endLine() override;
-    using Printer::printLine;
+    // print and endLine without the calls through the printer between them.
+    Printer& printLine(std::string_view text) override {
+        print(text);
+        newRow();
+        return *this;
+    }
+    // locate and printLine: the conversion's counter, twice per QSO. A text that fits the rest
+    // of its row and holds no line end, above the last row, is one copy and one call to the
+    // observer.
+    Printer& printLineAt(int row, int column, std::string_view text);
 
     // One character into the cell at the cursor, whatever its code (the echo of typed keys).
     void putCharacter(unsigned char character);

@@ -10,6 +10,7 @@
 #include "conversion/vhf_log_writer.h"
 #include "dupes/dupe_sheet.h"
 #include "textfiles/channels.h"
+#include "textfiles/line_builder.h"
 
 namespace vhfedi {
 namespace {
@@ -35,8 +36,7 @@ public:
             showScreen(console_, BannerVersion::LetterO);
             for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
                 if (input_.atEnd()) return;
-                console_.locate(10, 15);
-                console_.printLine("konvertuje se qso ");
+                console_.printLineAt(10, 15, "konvertuje se qso ");
                 if (!nextQsoLine(input_, totals_.logTitle, line_, spill_, startColumn_)) return;
                 convertQso();
                 if (input_.atEnd()) return;
@@ -68,8 +68,7 @@ private:
         parseQsoLine(line_, startColumn_, monthDigits_, record_);
         if (firstOfPage) log_.writePageHeader(totals_.logTitle, record_.band);
         const std::string_view serial = std::string_view(record_.sentField).substr(4, 3);
-        console_.locate(10, 35);
-        console_.printLine(serial);
+        console_.printLineAt(10, 35, serial);
         scoreQso(record_, answers_, &meter_, totals_, score_);
         if (answers_.processDupes) dupes_.addQso(record_.call, serial);
         log_.writeQsoLine(record_, score_, firstOfPage, answers_.ownLocator);
@@ -84,8 +83,9 @@ private:
                                       record_.call,          record_.sentField, answers_.ownLocator,
                                       record_.receivedField, record_.locator,   score_.remark,
                                       score_.points};
-        formatExchangeLine(exchange, exchangeLine_);
-        exchangeFile_.printLine(exchangeLine_);
+        PrintedLine line(exchangeFile_, exchangeLine_, kExchangeLineLength);
+        formatExchangeLine(exchange, line.builder());
+        line.print();
     }
 
     Console& console_;

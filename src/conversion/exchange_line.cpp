@@ -42,14 +42,13 @@ ExchangeColumns serialOf(ExchangeColumns field) {
 
 }  // namespace
 
-void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
+void formatExchangeLine(const ExchangeRecord& record, LineBuilder& out) {
     // In the order of ExchangeField, the points aside.
     const std::array<std::string_view, kExchangeLayout.size() - 1> texts{
         record.date,       record.hour,          record.minute,  record.call,  record.sentField,
         record.ownLocator, record.receivedField, record.locator, record.remark};
     // The blanks of the columns before the points, then each field over its own columns.
     const ExchangeColumns points = columnsOf(ExchangeField::Points);
-    LineBuilder out(line, kExchangeLineLength);
     out.blanks(points.first - 1);
     // Unrolled, the widths are constants and each field a short fixed copy.
 #pragma GCC unroll 16
@@ -57,6 +56,11 @@ void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
         out.overwrite(kExchangeLayout[i].first, texts[i], kExchangeLayout[i].width);
     }
     out.digits(record.points, points.width);
+}
+
+void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
+    LineBuilder out(line, kExchangeLineLength);
+    formatExchangeLine(record, out);
     out.finish();
 }
 

@@ -10,6 +10,8 @@
 
 namespace vhfedi {
 
+class LineBuilder;
+
 // The values of one exchange line. The texts are views: the conversion builds a line from the
 // fields of the QSO it holds, where they are, so they must outlive the call that formats them.
 struct ExchangeRecord {
@@ -90,6 +92,8 @@ struct ExchangeFields {
 std::string formatExchangeLine(const ExchangeRecord& record);
 // The same into `line`, reusing its storage from QSO to QSO.
 void formatExchangeLine(const ExchangeRecord& record, std::string& line);
+// The same through a builder that has written nothing yet (one writing into a file's buffer).
+void formatExchangeLine(const ExchangeRecord& record, LineBuilder& line);
 
 // A field taken into a fixed width (date, time, serials, locator) is blank-padded on the right
 // when the line is too short; the others are then shorter or empty.

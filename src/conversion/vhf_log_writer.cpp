@@ -16,6 +16,8 @@ static_assert(kColumnTitles.size() == 72);
 constexpr std::string_view kBlankLine =
     "                                                                       ";
 static_assert(kBlankLine.size() == 71);
+// The usual length of a QSO line, and some over.
+constexpr std::size_t kQsoLineRoom = 96;
 
 }  // namespace
 
@@ -35,15 +37,16 @@ void VhfLogWriter::writePageHeader(std::string_view logTitle, std::string_view b
 
 void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, bool firstOfPage,
                                 std::string_view ownLocator) {
-    // The line is built whole and printed as one item: it is the bulk of the file. Most lines
-    // are of one length, which the string keeps from line to line.
-    LineBuilder line(line_, line_.size());
-    if (record.date == previousDate_) {
+    // The bulk of the file: the line is built where it goes, in the file's buffer, and printed
+    // as one item.
+    PrintedLine printed(out_, line_, kQsoLineRoom);
+    LineBuilder& line = printed.builder();
+    if (equalFew(record.date, previousDate_)) {
         line.blanks(7);
     } else {
         line.text(record.date).blanks(1);
     }
-    if (record.hour == previousHour_) {
+    if (equalFew(record.hour, previousHour_)) {
         line.blanks(2);
     } else {
         line.text(record.hour);
@@ -59,14 +62,14 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
     line.text(record.receivedField).blanks(1).text(record.locator);
     line.digits(score.points, 7);
     line.blanks(3).text(score.remark);
-    line.finish();
-    out_.printLine(line_);
+    printed.print();
     out_.printLine(kBlankLine);
 }
 
 void VhfLogWriter::rememberPrevious(const QsoRecord& record) {
-    previousDate_ = record.date;
-    previousHour_ = record.hour;
+    // Most QSOs share the date and hour of the one before: a comparison, no copy.
+    if (!equalFew(previousDate_, record.date)) previousDate_ = record.date;
+    if (!equalFew(previousHour_, record.hour)) previousHour_ = record.hour;
 }
 
 void VhfLogWriter::writePageFooter(std::int64_t pagePoints, std::int64_t totalPoints) {

@@ -10,7 +10,43 @@
 #include <string>
 #include <string_view>
 
+#include "textfiles/printer.h"
+
 namespace vhfedi {
+
+// `count` characters from `in` to `out`. The fields of a line are a few characters each: up to
+// 16 go as two fixed-size copies that overlap in the middle, without a library call or a loop
+// per character.
+inline void copyFew(char* out, const char* in, std::size_t count) {
+    if (count > 16) {
+        std::memcpy(out, in, count);
+    } else if (count >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + count - 8, in + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + count - 4, in + count - 4, 4);
+    } else if (count > 0) {
+        out[0] = in[0];
+        out[count / 2] = in[count / 2];
+        out[count - 1] = in[count - 1];
+    }
+}
+
+// Whether two short texts are equal, compared as copyFew copies: the fields compared from QSO
+// to QSO (date, hour) are a few characters, too few for a library call to pay.
+inline bool equalFew(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto same = [&](std::size_t at, std::size_t width) {
+        return std::memcmp(a.data() + at, b.data() + at, width) == 0;
+    };
+    if (n > 16) return a == b;
+    if (n >= 8) return same(0, 8) && same(n - 8, 8);
+    if (n >= 4) return same(0, 4) && same(n - 4, 4);
+    if (n > 0) return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+    return true;
+}
 
 // Writes one line into `line`, reusing its storage; finish() makes the line the text written.
 // Every write checks its room first and makes more when the storage is short, so no caller has
@@ -24,6 +60,17 @@ public:
         next_ = line_.data();
         end_ = next_ + line_.size();
     }
+    // Writes one line into a buffer from index `from` on, leaving what stands before it and
+    // the buffer's size as they are: the caller takes the line as the size() characters from
+    // `from` (a file's buffer, say, that counts what it holds itself). `room` as above; the
+    // buffer grows when a line needs more.
+    struct InPlace {};
+    LineBuilder(std::string& buffer, std::size_t from, std::size_t room, InPlace)
+        : line_(buffer), start_(from), keepSize_(true) {
+        if (line_.size() < from + room) line_.resize(from + room);
+        next_ = line_.data() + from;
+        end_ = line_.data() + line_.size();
+    }
     LineBuilder(const LineBuilder&) = delete;
     LineBuilder& operator=(const LineBuilder&) = delete;
     // A builder left unfinished leaves the string holding its working room: a bug in the caller
@@ -31,8 +78,7 @@ public:
     ~LineBuilder() { assert(finished_ || std::uncaught_exceptions() > 0); }
 
     LineBuilder& text(std::string_view text) {
-        char* out = room(text.size());
-        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        copyFew(room(text.size()), text.data(), text.size());
         return *this;
     }
     LineBuilder& blanks(std::size_t count) {
@@ -48,11 +94,10 @@ public:
     // The text cut or blank-padded on the right to exactly `width` characters.
     LineBuilder& fixed(std::string_view text, std::size_t width) {
         char* out = room(width);
-        // Fields are a few characters wide: plain loops beat library calls here.
+        // Fields are a few characters wide: copyFew and a plain loop beat library calls here.
         const std::size_t length = text.size() < width ? text.size() : width;
-        std::size_t i = 0;
-        for (; i < length; ++i) out[i] = text[i];
-        for (; i < width; ++i) out[i] = ' ';
+        copyFew(out, text.data(), length);
+        for (std::size_t i = length; i < width; ++i) out[i] = ' ';
         return *this;
     }
     // The text cut to `width` characters over the ones already written from column `column`
@@ -60,9 +105,8 @@ public:
     // within the line written so far.
     LineBuilder& overwrite(std::size_t column, std::string_view text, std::size_t width) {
         if (column < 1 || column - 1 + width > size()) std::abort();  // a bug in the caller
-        char* out = line_.data() + (column - 1);
-        const std::size_t length = text.size() < width ? text.size() : width;
-        for (std::size_t i = 0; i < length; ++i) out[i] = text[i];
+        char* out = line_.data() + start_ + (column - 1);
+        copyFew(out, text.data(), text.size() < width ? text.size() : width);
         return *this;
     }
     // A whole number right-aligned in `width` columns; a wider one prints whole.
@@ -84,11 +128,14 @@ public:
     }
 
     // The characters written so far.
-    std::size_t size() const { return static_cast<std::size_t>(next_ - line_.data()); }
+    std::size_t size() const { return used() - start_; }
+    // The line written so far.
+    std::string_view written() const { return {line_.data() + start_, size()}; }
 
-    // Ends the line: the string becomes exactly what was written.
+    // Ends the line: the string becomes exactly what was written (in place: the buffer keeps
+    // its size).
     void finish() {
-        if (size() != line_.size()) line_.resize(size());
+        if (!keepSize_ && size() != line_.size()) line_.resize(size());
         finished_ = true;
     }
 
@@ -106,14 +153,18 @@ private:
     }
     // Rare: the first long line into a new string.
     [[gnu::noinline]] void grow(std::size_t count) {
-        const std::size_t used = size();
+        const std::size_t used = this->used();
         const std::size_t needed = used + count;
         line_.resize(needed > 2 * line_.size() ? needed : 2 * line_.size());
         next_ = line_.data() + used;
         end_ = line_.data() + line_.size();
     }
+    // The characters of the string up to the end of the line written so far.
+    std::size_t used() const { return static_cast<std::size_t>(next_ - line_.data()); }
 
     std::string& line_;
+    std::size_t start_ = 0;  // where the line begins in the string
+    bool keepSize_ = false;
     char* next_;
     char* end_;
     bool finished_ = false;
@@ -123,5 +174,33 @@ private:
 inline void assignFixed(std::string& out, std::string_view text, std::size_t width) {
     LineBuilder(out, width).fixed(text, width).finish();
 }
+
+// A line for a printer, written through a LineBuilder straight into the printer's buffer when
+// it has one, else into `scratch` and printed whole; print() then ends the line. The bulk of a
+// log is written once this way instead of built and copied.
+class PrintedLine {
+public:
+    PrintedLine(Printer& out, std::string& scratch, std::size_t room)
+        : out_(out),
+          buffer_(out.lineBuffer(from_)),
+          builder_(buffer_ ? *buffer_ : scratch, from_, room, LineBuilder::InPlace{}) {}
+
+    LineBuilder& builder() { return builder_; }
+
+    void print() {
+        builder_.finish();
+        if (buffer_) {
+            out_.endLineInBuffer(from_ + builder_.size());
+        } else {
+            out_.printLine(builder_.written());
+        }
+    }
+
+private:
+    Printer& out_;
+    std::size_t from_ = 0;
+    std::string* buffer_;
+    LineBuilder builder_;
+};
 
 }  // namespace vhfedi

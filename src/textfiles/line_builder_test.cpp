@@ -53,5 +53,26 @@ TEST(LineBuilder, AssignFixedCutsAndPads) {
     EXPECT_EQ(out, "");
 }
 
+// The short copy and comparison work in overlapping pieces: every length up to past the
+// largest piece, with a difference at every place.
+TEST(LineBuilder, FewCharactersCopiedAndComparedAtEveryLength) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i));
+        std::string copy(length + 2, '#');
+        copyFew(copy.data() + 1, text.data(), length);
+        EXPECT_EQ(copy, "#" + text + "#") << length;
+        EXPECT_TRUE(equalFew(text, text.substr(0)));
+        if (length > 0) {
+            EXPECT_FALSE(equalFew(text, text.substr(0, length - 1))) << length;
+        }
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string other = text;
+            other[at] = 'Z';
+            EXPECT_FALSE(equalFew(text, other)) << length << " " << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vhfedi
