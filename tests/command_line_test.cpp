@@ -24,6 +24,7 @@ using testing::filesIn;
 using testing::readFile;
 using testing::RunOptions;
 using testing::RunResult;
+using testing::sampleKeys;
 using testing::TempDir;
 using testing::writeFile;
 
@@ -34,10 +35,6 @@ RunResult runBinary(const std::vector<std::string>& arguments, const std::string
     RunOptions options;
     options.arguments = arguments;
     return testing::runBinary(keys, options);
-}
-
-std::string sampleKeys() {
-    return readFile(kSource / "examples" / "sample.keys");
 }
 
 TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {

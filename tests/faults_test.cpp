@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::filesIn;
 using testing::readFile;
+using testing::sampleKeys;
 using testing::TempDir;
 using testing::writeFile;
 
@@ -35,9 +36,6 @@ const std::string kRecordsDone = "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU ED
 
 // The keys of the bundled sample: the start dialogue, then the title page and the remarks.
 const std::string kStartKeys = "sample\rJO70EC\rAA";
-std::string sampleKeys() {
-    return readFile(kSource / "examples" / "sample.keys");
-}
 std::string titleKeys() {
     return sampleKeys().substr(kStartKeys.size());
 }

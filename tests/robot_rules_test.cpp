@@ -139,7 +139,7 @@ TEST(RobotRules, EveryExpectedEdiFileIsTaken) {
 
 // The sample's keys with another base name.
 std::string keysFor(const std::string& baseName) {
-    std::string keys = readFile(fs::path(VHFEDI_SOURCE_DIR) / "examples" / "sample.keys");
+    const std::string keys = testing::sampleKeys();
     return baseName + keys.substr(keys.find('\r'));
 }
 

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using testing::filesIn;
 using testing::readFile;
 using testing::RunResult;
+using testing::sampleKeys;
 using testing::TempDir;
 
 const fs::path kSource = VHFEDI_SOURCE_DIR;
@@ -26,10 +27,6 @@ const std::string kBanner =
     "           PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI\n"
     "                           VERZE 2.0\n";
 const std::string kFatalEnd = "Hit any key to return to system\n";
-
-std::string sampleKeys() {
-    return readFile(kSource / "examples" / "sample.keys");
-}
 
 TEST(SampleRun, WritesTheExpectedFiles) {
     TempDir dir;

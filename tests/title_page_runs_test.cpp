@@ -14,15 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::readFile;
 using testing::RunResult;
+using testing::sampleKeys;
 using testing::TempDir;
 
 const fs::path kSource = VHFEDI_SOURCE_DIR;
 const fs::path kExpected = kSource / "tests" / "data" / "sample";
 const std::string kStartKeys = "sample\rJO70EC\rAA";
-
-std::string sampleKeys() {
-    return readFile(kSource / "examples" / "sample.keys");
-}
 
 // The sample's keys with the key at field 30 (the offered QSO count) replaced.
 std::string withField30(const std::string& keys) {

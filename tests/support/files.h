@@ -74,6 +74,11 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
     return lines;
 }
 
+// The keys of a whole first run on the bundled sample, as examples/sample.keys holds them.
+inline std::string sampleKeys() {
+    return readFile(std::filesystem::path(VHFEDI_SOURCE_DIR) / "examples" / "sample.keys");
+}
+
 // A file from the source tree's tests/data folder.
 inline std::string dataFile(const std::string& name) {
     return readFile(std::filesystem::path(VHFEDI_SOURCE_DIR) / "tests" / "data" / name);
