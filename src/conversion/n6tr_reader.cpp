@@ -125,16 +125,6 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 [[gnu::always_inline]] inline void assignReportAndSerial(FixedText<7>& out, std::string_view report,
                                                          std::string_view serial) {
     out.assignFixed(report, 3);
-    if (const auto plain = plainSerial(serial)) {
-        // The usual serial: both shapes written with their lengths known.
-        char digits[4];
-        if (keptDigits(*plain, digits) == 4) {
-            out.append(std::string_view(digits, 4));
-        } else {
-            out.appendBlanks(1).append(std::string_view(digits, 3));
-        }
-        return;
-    }
     char buffer[24];
     const std::string_view serialDigits = serialDigitsOf(serial, buffer);
     if (serialDigits.size() == 4) {
@@ -264,16 +254,6 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
         const auto asMidTakesIt = [&](FieldAt at) { return fieldText(line, s, at); };
         cutFields(line, s, asMidTakesIt, monthDigits, record);
     }
-}
-
-bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,
-                 int& startColumn) {
-    std::string_view view;
-    if (!nextQsoLine(channels.input(Channel::Dat), logTitle, view, line, startColumn)) {
-        return false;
-    }
-    if (view.data() != line.data()) line.assign(view);
-    return true;
 }
 
 bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,

@@ -10,7 +10,6 @@
 
 namespace vhfedi {
 
-class Channels;
 class InputFile;
 
 // A line that may be a QSO: not empty, a digit first, and its first four characters not
@@ -44,12 +43,9 @@ inline QsoRecord parseQsoLine(std::string_view line, int startColumn, std::strin
     return record;
 }
 
-// Reads items from channel 1 until one is a QSO line; false at the end of the input. A
-// candidate without a start column is no QSO line and is passed over like the others.
-bool nextQsoLine(Channels& channels, std::string_view logTitle, std::string& line,
-                 int& startColumn);
-// The same from a file already looked up, with the line seen in the file's buffer where it can
-// be (InputFile::readItemView): valid until the next read of the file.
+// Reads items from the log until one is a QSO line; false at the end of the input. A candidate
+// without a start column is no QSO line and is passed over like the others. The line is seen in
+// the file's buffer where it can be (InputFile::readItemView): valid until the next read.
 bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,
                  std::string& spill, int& startColumn);
 

@@ -184,10 +184,12 @@ TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
-    std::string line;
+    std::string_view line;
+    std::string spill;
     int s = 0;
     std::vector<std::pair<std::string, int>> found;
-    while (nextQsoLine(channels, title, line, s)) found.emplace_back(line, s);
+    InputFile& input = channels.input(Channel::Dat);
+    while (nextQsoLine(input, title, line, spill, s)) found.emplace_back(line, s);
     const std::vector<std::pair<std::string, int>> expected{{"2CW  12-Jun-99 first", 1},
                                                             {"2SSB after the comma", 1},
                                                             {"6SSB quoted", 1},
@@ -209,10 +211,12 @@ TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
-    std::string line;
+    std::string_view line;
+    std::string spill;
     int s = 0;
     std::vector<std::string> found;
-    while (nextQsoLine(channels, title, line, s)) found.push_back(line);
+    InputFile& input = channels.input(Channel::Dat);
+    while (nextQsoLine(input, title, line, spill, s)) found.emplace_back(line);
     EXPECT_EQ(found, lines);
 }
 

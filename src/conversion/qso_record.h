@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "textfiles/line_builder.h"
+
 namespace vhfedi {
 
 // A text of at most N characters held in place. The fields of a QSO are a few characters each
@@ -62,14 +64,7 @@ public:
     char* end() { return text_.data() + size_; }
 
     friend bool operator==(const FixedText& a, const FixedText& b) { return a == b.view(); }
-    // A few characters compared in place: the library's compare costs more in its call.
-    friend bool operator==(const FixedText& a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < b.size(); ++i) {
-            if (a.text_[i] != b[i]) return false;
-        }
-        return true;
-    }
+    friend bool operator==(const FixedText& a, std::string_view b) { return equalFew(a.view(), b); }
     friend std::ostream& operator<<(std::ostream& out, const FixedText& text) {
         return out << text.view();
     }

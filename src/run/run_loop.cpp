@@ -9,14 +9,6 @@
 namespace vhfedi {
 namespace {
 
-// Title page fields that the log already answers.
-constexpr int kOwnLocatorField = 5;
-constexpr int kQsoCountField = 30;
-constexpr int kPointsField = 32;
-constexpr int kOdxCallField = 46;
-constexpr int kOdxLocatorField = 47;
-constexpr int kOdxPointsField = 48;
-
 // An error that nothing handles: its message on a line of its own, then a key ends the run.
 [[noreturn]] void fatalReport(Console& console, const RuntimeError& error) {
     if (console.column() != 1) console.endLine();
@@ -35,13 +27,13 @@ constexpr int kOdxPointsField = 48;
 void offerWhatTheLogShows(Run& run) {
     TitlePageDialogue& dialogue = run.titlePageDialogue;
     const ConversionTotals& totals = run.totals;
-    dialogue.offer(kOwnLocatorField, run.answers.ownLocator);
-    dialogue.offer(kQsoCountField, std::to_string(totals.qsoCount));
-    dialogue.offer(kPointsField, std::to_string(totals.totalPoints));
+    dialogue.offer(TitlePage::kOwnLocatorField, run.answers.ownLocator);
+    dialogue.offer(TitlePage::kQsoCountField, std::to_string(totals.qsoCount));
+    dialogue.offer(TitlePage::kPointsField, std::to_string(totals.totalPoints));
     if (totals.odxCall.empty()) return;
-    dialogue.offer(kOdxCallField, trimRight(totals.odxCall));
-    dialogue.offer(kOdxLocatorField, totals.odxLocator);
-    dialogue.offer(kOdxPointsField, std::to_string(totals.odxPoints));
+    dialogue.offer(TitlePage::kOdxCallField, trimRight(totals.odxCall));
+    dialogue.offer(TitlePage::kOdxLocatorField, totals.odxLocator);
+    dialogue.offer(TitlePage::kOdxPointsField, std::to_string(totals.odxPoints));
 }
 
 }  // namespace

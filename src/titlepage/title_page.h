@@ -13,7 +13,14 @@ namespace vhfedi {
 // reads only a few (the callsign names the EDI file).
 class TitlePage {
 public:
-    static constexpr int kCallsignField = 4;
+    // The fields the run fills or reads itself.
+    static constexpr int kCallsignField = 4;  // names the EDI file
+    static constexpr int kOwnLocatorField = 5;
+    static constexpr int kQsoCountField = 30;
+    static constexpr int kPointsField = 32;
+    static constexpr int kOdxCallField = 46;
+    static constexpr int kOdxLocatorField = 47;
+    static constexpr int kOdxPointsField = 48;
 
     // The confirmed value of field 1 to 48; empty until it is confirmed. Field 49 (the remarks)
     // never holds one.

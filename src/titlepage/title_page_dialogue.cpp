@@ -28,9 +28,6 @@ TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels, Title
 
 void TitlePageDialogue::startTitlePage() {
     console_.clearScreen();
-    // Without a working file the title page starts empty: error 53 before any backup is touched.
-    channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
-    channels_.close(WorkingFile::kChannel);
     if (!keepsBackup()) {
         channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
         channels_.openForOutput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
@@ -45,7 +42,8 @@ void TitlePageDialogue::startTitlePage() {
 }
 
 // A run that ended before its title page was complete left a short working file; copied over a
-// complete backup, it would take the last whole title page with it.
+// complete backup, it would take the last whole title page with it. Without a working file the
+// title page starts empty: its error 53 comes here, before any backup is touched.
 bool TitlePageDialogue::keepsBackup() {
     if (WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel)) return false;
     try {
