@@ -69,7 +69,7 @@ private:
         if (firstOfPage) log_.writePageHeader(totals_.logTitle, record_.band);
         const std::string_view serial = std::string_view(record_.sentField).substr(4, 3);
         console_.printLineAt(10, 35, serial);
-        scoreQso(record_, answers_, &meter_, totals_, score_);
+        scoreQso(record_, answers_, meter_, totals_, score_);
         if (answers_.processDupes) dupes_.addQso(record_.call, serial);
         log_.writeQsoLine(record_, score_, firstOfPage, answers_.ownLocator);
         writeExchangeLine();

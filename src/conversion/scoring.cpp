@@ -12,12 +12,10 @@ namespace {
 constexpr std::string_view kDupeRemark = "*DUPE*";
 constexpr std::string_view kNoRemark = "      ";
 
-std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, DistanceMeter* meter) {
+std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter) {
     std::int16_t points;
     if (answers.checkDistances) {
-        const double km = meter ? meter->kmTo(record.locator)
-                                : distanceKm(answers.ownPoint, locatorToGeoPoint(record.locator));
-        points = toInteger16(std::floor(km + 0.5));
+        points = toInteger16(std::floor(meter.kmTo(record.locator) + 0.5));
     } else {
         points = toInteger16(value(record.loggedPoints));
     }
@@ -28,7 +26,7 @@ std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, Dist
 
 }  // namespace
 
-void scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter* meter,
+void scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter,
               ConversionTotals& totals, QsoScore& score) {
     score.points = 0;
     score.valid = false;

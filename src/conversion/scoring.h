@@ -32,21 +32,17 @@ struct QsoScore {
 };
 
 // Scores one QSO against the own locator and the answers; updates the best DX and the valid
-// count. Error 6 when logged points do not fit 16 bits. The meter, when given, measures from
-// answers.ownPoint (the conversion keeps one for the whole log); without it each distance is
-// computed whole.
-void scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter* meter,
+// count. Error 6 when logged points do not fit 16 bits. The meter measures from
+// answers.ownPoint; the conversion keeps one for the whole log.
+void scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter,
               ConversionTotals& totals, QsoScore& score);
 
-inline void scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTotals& totals,
-                     QsoScore& score) {
-    scoreQso(record, answers, nullptr, totals, score);
-}
-
+// The same for one QSO on its own.
 inline QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers,
                          ConversionTotals& totals) {
+    DistanceMeter meter(answers.ownPoint);
     QsoScore score;
-    scoreQso(record, answers, totals, score);
+    scoreQso(record, answers, meter, totals, score);
     return score;
 }
 
