@@ -3,8 +3,7 @@
 
 #include "console/console.h"
 #include "conversion/exchange_line.h"
-#include "conversion/locator_geometry.h"
-#include "conversion/n6tr_reader.h"
+#include "conversion/qso_read_ahead.h"
 #include "conversion/scoring.h"
 #include "conversion/start_dialogue.h"
 #include "conversion/vhf_log_writer.h"
@@ -26,20 +25,22 @@ public:
           totals_(totals),
           dupes_(dupes),
           input_(channels.input(Channel::Dat)),
-          meter_(answers.ownPoint),
           log_(channels.output(Channel::Log)),
           exchangeFile_(channels.output(Channel::ExchangeOut)) {}
 
-    // Converts pages until the input ends.
+    // Converts pages until the input ends. The lines are read ahead, on a thread of their own,
+    // while the QSOs before them are written; the input is back to this thread on return.
     void run() {
+        QsoReadAhead lines(input_, totals_.logTitle, answers_);
         for (;;) {
             showScreen(console_, BannerVersion::LetterO);
             for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
-                if (input_.atEnd()) return;
+                if (lines.atEnd()) return;
                 console_.printLineAt(10, 15, "konvertuje se qso ");
-                if (!nextQsoLine(input_, totals_.logTitle, line_, spill_, startColumn_)) return;
-                convertQso();
-                if (input_.atEnd()) return;
+                const ReadQso* qso = lines.next();
+                if (qso == nullptr) return;
+                convertQso(*qso);
+                if (lines.atEnd()) return;
             }
             log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
             console_.clearScreen();
@@ -63,25 +64,25 @@ public:
     }
 
 private:
-    void convertQso() {
+    void convertQso(const ReadQso& qso) {
+        const QsoRecord& record = qso.record;
         const bool firstOfPage = pageSlot_ == 1;
-        parseQsoLine(line_, startColumn_, monthDigits_, record_);
-        if (firstOfPage) log_.writePageHeader(totals_.logTitle, record_.band);
-        const std::string_view serial = std::string_view(record_.sentField).substr(4, 3);
+        if (firstOfPage) log_.writePageHeader(totals_.logTitle, record.band);
+        const std::string_view serial = std::string_view(record.sentField).substr(4, 3);
         console_.printLineAt(10, 35, serial);
-        scoreQso(record_, answers_, meter_, totals_, score_);
-        if (answers_.processDupes) dupes_.addQso(record_.call, serial);
-        log_.writeQsoLine(record_, score_, firstOfPage, answers_.ownLocator);
-        writeExchangeLine();
+        scoreQso(record, qso.km, answers_, totals_, score_);
+        if (answers_.processDupes) dupes_.addQso(record.call, serial);
+        log_.writeQsoLine(record, score_, firstOfPage, answers_.ownLocator);
+        writeExchangeLine(record);
         ++totals_.qsoCount;
         addPoints(totals_, score_.points);
-        log_.rememberPrevious(record_);
+        log_.rememberPrevious(record);
     }
 
-    void writeExchangeLine() {
-        const ExchangeRecord exchange{record_.date,          record_.hour,      record_.minute,
-                                      record_.call,          record_.sentField, answers_.ownLocator,
-                                      record_.receivedField, record_.locator,   score_.remark,
+    void writeExchangeLine(const QsoRecord& record) {
+        const ExchangeRecord exchange{record.date,          record.hour,      record.minute,
+                                      record.call,          record.sentField, answers_.ownLocator,
+                                      record.receivedField, record.locator,   score_.remark,
                                       score_.points};
         PrintedLine line(exchangeFile_, exchangeLine_, kExchangeLineLength);
         formatExchangeLine(exchange, line.builder());
@@ -93,19 +94,12 @@ private:
     const StartAnswers& answers_;
     ConversionTotals& totals_;
     DupeSheet& dupes_;
-    InputFile& input_;  // channel 1, looked up once: it is read for every QSO
-    DistanceMeter meter_;
+    InputFile& input_;  // channel 1
     VhfLogWriter log_;
     Printer& exchangeFile_;
-    std::string_view line_;  // in the input's buffer or in spill_; read again for each QSO
-    std::string spill_;
-    QsoRecord record_;
     QsoScore score_;
     std::string exchangeLine_;
-    int pageSlot_ = 0;     // 1..30 within the current page
-    int startColumn_ = 0;  // S of the current QSO line
-    std::string monthDigits_ =
-        "  ";  // carried over from line to line; blanks until a month is read
+    int pageSlot_ = 0;  // 1..30 within the current page
 };
 
 }  // namespace

@@ -1,0 +1,154 @@
+// Reading the log ahead of the conversion. The reading thread takes the same steps in the same
+// order as a conversion reading for itself would (the next QSO line, its fields and distance,
+// then whether the input ended) and keeps each step's result, or the error it raised, for the
+// conversion to take when it comes to that step. Neither side waits for the other while a batch
+// is filled, and neither spins: they meet at a mutex once per batch.
+#include "conversion/qso_read_ahead.h"
+
+#include <pthread.h>
+
+#include <csignal>
+#include <functional>
+#include <system_error>
+
+#include "conversion/n6tr_reader.h"
+#include "conversion/scoring.h"
+#include "textfiles/channels.h"
+
+namespace vhfedi {
+
+QsoReadAhead::Reader::Reader(InputFile& input, std::string_view logTitle,
+                             const StartAnswers& answers)
+    : input(input), logTitle(logTitle), answers(answers), meter(answers.ownPoint) {}
+
+QsoReadAhead::QsoReadAhead(InputFile& input, std::string_view logTitle, const StartAnswers& answers)
+    : reader_(std::make_unique<Reader>(input, logTitle, answers)) {}
+
+QsoReadAhead::~QsoReadAhead() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard lock(handover_->mutex);
+        handover_->stopping = true;
+    }
+    handover_->freedOne.notify_one();
+    thread_.join();
+}
+
+void QsoReadAhead::start() {
+    started_ = true;
+    handover_ = std::make_unique<Handover>();
+    // The reading thread takes no signals: they concern the terminal and the run, and the
+    // conversion's thread has the handlers for them.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        thread_ = std::thread(readAll, std::ref(*reader_), std::ref(*handover_));
+    } catch (const std::system_error&) {
+        // No thread to be had (a process at its limits): the conversion reads for itself.
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+bool QsoReadAhead::atEnd() {
+    if (!started_) {
+        if (reader_->input.atEnd()) return true;
+        start();
+        return false;
+    }
+    if (current_ == nullptr) return false;  // the input was not at its end when reading started
+    if (current_->endError) std::rethrow_exception(current_->endError);
+    return current_->endAfter;
+}
+
+const ReadQso* QsoReadAhead::next() {
+    if (!started_) start();
+    if (current_ != nullptr && current_->last()) return nullptr;
+    const Batch& batch = filledBatch();
+    current_ = &batch.steps[step_++];
+    if (current_->readError) std::rethrow_exception(current_->readError);
+    return current_->found ? &current_->qso : nullptr;
+}
+
+const QsoReadAhead::Batch& QsoReadAhead::filledBatch() {
+    Handover& handover = *handover_;
+    Batch* batch = &handover.batches[batch_ % kBatches];
+    if (holding_ && step_ == batch->count) {
+        // Done with this batch: the reading thread may fill it again.
+        if (thread_.joinable()) {
+            {
+                const std::lock_guard lock(handover.mutex);
+                ++handover.freed;
+            }
+            handover.freedOne.notify_one();
+        }
+        holding_ = false;
+        step_ = 0;
+        batch = &handover.batches[++batch_ % kBatches];
+    }
+    if (!holding_) {
+        if (thread_.joinable()) {
+            std::unique_lock lock(handover.mutex);
+            handover.filledOne.wait(lock, [&] { return handover.filled > batch_; });
+        } else {
+            reader_->fill(*batch);
+        }
+        holding_ = true;
+    }
+    return *batch;
+}
+
+void QsoReadAhead::readAll(Reader& reader, Handover& handover) {
+    for (std::size_t batch = 0;; ++batch) {
+        {
+            std::unique_lock lock(handover.mutex);
+            handover.freedOne.wait(
+                lock, [&] { return handover.stopping || batch < handover.freed + kBatches; });
+            if (handover.stopping) return;
+        }
+        const bool last = reader.fill(handover.batches[batch % kBatches]);
+        {
+            const std::lock_guard lock(handover.mutex);
+            ++handover.filled;
+        }
+        handover.filledOne.notify_one();
+        if (last) return;
+    }
+}
+
+bool QsoReadAhead::Reader::fill(Batch& batch) {
+    std::size_t count = 0;
+    bool last = false;
+    while (count < kBatchSteps && !last) {
+        Step& step = batch.steps[count++];
+        take(step);
+        last = step.last();
+    }
+    batch.count = count;
+    return last;
+}
+
+void QsoReadAhead::Reader::take(Step& step) {
+    step.found = false;
+    step.endAfter = false;
+    step.readError = nullptr;
+    step.endError = nullptr;
+    try {
+        int startColumn = 0;
+        if (!nextQsoLine(input, logTitle, line, spill, startColumn)) return;
+        parseQsoLine(line, startColumn, monthDigits, step.qso.record);
+        step.qso.km = measuredKm(step.qso.record, answers, meter);
+        step.found = true;
+    } catch (...) {
+        step.readError = std::current_exception();
+        return;
+    }
+    try {
+        step.endAfter = input.atEnd();
+    } catch (...) {
+        step.endError = std::current_exception();
+    }
+}
+
+}  // namespace vhfedi

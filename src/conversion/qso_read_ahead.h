@@ -1,0 +1,115 @@
+// The QSO lines of the log, read, cut into their fields and measured on a thread of their own
+// while the conversion writes and shows the QSOs before them. The conversion sees exactly what
+// reading the log in its own thread gives: the same QSOs, the same end of the input, and a
+// failure of the file, when there is one, at the same point of its work.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "conversion/locator_geometry.h"
+#include "conversion/qso_record.h"
+#include "conversion/start_dialogue.h"
+
+namespace vhfedi {
+
+class InputFile;
+
+// One QSO line of the log as the conversion takes it.
+struct ReadQso {
+    QsoRecord record;
+    double km = 0.0;  // measuredKm of the record
+};
+
+class QsoReadAhead {
+public:
+    // Reads `input` from where it stands (after the log title). Nothing is read until the first
+    // atEnd(); from then on, until the read-ahead is destroyed, the input is its own.
+    QsoReadAhead(InputFile& input, std::string_view logTitle, const StartAnswers& answers);
+    // Stops the reading thread, wherever it is, and waits for it.
+    ~QsoReadAhead();
+    QsoReadAhead(const QsoReadAhead&) = delete;
+    QsoReadAhead& operator=(const QsoReadAhead&) = delete;
+
+    // input.atEnd() after the QSO lines taken so far, with the file error it raises.
+    bool atEnd();
+    // The next QSO line (nextQsoLine, parseQsoLine and measuredKm); nullptr when the input holds
+    // no more. Valid until the next call. Raises the file error that reading it met.
+    const ReadQso* next();
+
+    // What the two threads share. Each side writes only its own cache lines, apart from the
+    // handover itself once per batch: a line that both write at every QSO would be passed from
+    // core to core at every QSO, and that costs more than the reading saves.
+    static constexpr std::size_t kCacheLine = 64;
+
+private:
+    // One turn of the reading: nextQsoLine and the fields of the line it found, then atEnd.
+    struct Step {
+        ReadQso qso;
+        bool found = false;            // a QSO line was found
+        bool endAfter = false;         // the input ended after it
+        std::exception_ptr readError;  // raised while the line was read
+        std::exception_ptr endError;   // raised by the atEnd after it
+        bool last() const { return !found || endAfter || readError || endError; }
+    };
+    // Steps are handed over a batch at a time, so that the two threads meet once per batch.
+    static constexpr std::size_t kBatchSteps = 256;
+    static constexpr std::size_t kBatches = 4;
+    struct alignas(kCacheLine) Batch {
+        std::size_t count = 0;
+        std::array<Step, kBatchSteps> steps;
+    };
+    // The reading side: once the thread runs, no other touches it. It keeps its own copy of the
+    // answers, as the run goes on writing the totals next to them.
+    struct alignas(kCacheLine) Reader {
+        Reader(InputFile& input, std::string_view logTitle, const StartAnswers& answers);
+        // Fills `batch` with steps, up to the last one; true when that was the last.
+        bool fill(Batch& batch);
+        void take(Step& step);
+
+        InputFile& input;
+        const std::string logTitle;
+        const StartAnswers answers;
+        DistanceMeter meter;
+        std::string_view line;
+        std::string spill;
+        std::string monthDigits = "  ";  // carried over from line to line; blanks until a month
+    };
+    // The batches, filled and freed in turn around the ring.
+    struct alignas(kCacheLine) Handover {
+        std::mutex mutex;
+        std::condition_variable filledOne;  // the reading thread filled a batch
+        std::condition_variable freedOne;   // the conversion is done with a batch
+        std::size_t filled = 0;             // batches filled so far, counted from the start
+        std::size_t freed = 0;              // batches the conversion is done with
+        bool stopping = false;
+        std::array<Batch, kBatches> batches;
+    };
+
+    void start();
+    // The reading thread: fills one free batch after the other until the last step.
+    static void readAll(Reader& reader, Handover& handover);
+    // The batch the next step is in, waiting for the reading thread while it is not filled.
+    const Batch& filledBatch();
+
+    std::unique_ptr<Reader> reader_;
+    std::unique_ptr<Handover> handover_;
+    std::thread thread_;  // not joinable when no thread could start: batches are filled here
+
+    // The conversion's place: the batch it reads (counted from the start), whether it holds it
+    // filled, the step it takes next there, and the step it took last.
+    bool started_ = false;
+    std::size_t batch_ = 0;
+    bool holding_ = false;
+    std::size_t step_ = 0;
+    const Step* current_ = nullptr;
+};
+
+}  // namespace vhfedi
