@@ -168,7 +168,12 @@ bool isQsoCandidate(std::string_view line, std::string_view logTitle) {
     return false;
 }
 
-std::optional<int> findStartColumn(std::string_view line) {
+namespace {
+
+// findStartColumn with -1 for no start column. Kept apart so that the reading loop gets the
+// value in a register: a returned optional<int> went through memory in two parts and was read
+// back whole, which stalled every line.
+int startColumnOf(std::string_view line) {
     std::size_t position = 0;
     for (std::size_t p = 1; p <= 4 && p <= line.size(); ++p) {
         if (static_cast<unsigned char>(line[p - 1]) > 64) {
@@ -176,13 +181,21 @@ std::optional<int> findStartColumn(std::string_view line) {
             break;
         }
     }
-    if (position == 0) return std::nullopt;
+    if (position == 0) return -1;
     if (!modeTextAt(line, position)) {
         for (std::size_t p = position + 1; p <= position + 3; ++p) {
             if (modeTextAt(line, p)) return static_cast<int>(p - 1);
         }
     }
     return static_cast<int>(position - 1);
+}
+
+}  // namespace
+
+std::optional<int> findStartColumn(std::string_view line) {
+    const int s = startColumnOf(line);
+    if (s < 0) return std::nullopt;
+    return s;
 }
 
 std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
@@ -261,8 +274,8 @@ bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& 
     while (!input.atEnd()) {
         line = input.readItemView(spill);
         if (!isQsoCandidate(line, logTitle)) continue;
-        if (const auto s = findStartColumn(line)) {
-            startColumn = *s;
+        if (const int s = startColumnOf(line); s >= 0) {
+            startColumn = s;
             return true;
         }
     }

@@ -59,9 +59,12 @@ private:
         std::exception_ptr endError;   // raised by the atEnd after it
         bool last() const { return !found || endAfter || readError || endError; }
     };
-    // Steps are handed over a batch at a time, so that the two threads meet once per batch.
+    // Steps are handed over a batch at a time, so that the two threads meet once per batch. The
+    // ring (about 800 KB) is larger than a core's own cache: by the time the reading thread
+    // fills a batch again, the conversion's core no longer holds its lines, and the writes do
+    // not have to take them from there one by one.
     static constexpr std::size_t kBatchSteps = 256;
-    static constexpr std::size_t kBatches = 4;
+    static constexpr std::size_t kBatches = 32;
     struct alignas(kCacheLine) Batch {
         std::size_t count = 0;
         std::array<Step, kBatchSteps> steps;
