@@ -16,6 +16,21 @@
 #include "textfiles/channels.h"
 
 namespace vhfedi {
+namespace {
+
+// How far ahead the reading thread asks for the lines of the steps it is about to fill: their
+// writes find them at hand instead of waiting, line after line, for the memory system.
+constexpr std::size_t kPrefetchSteps = 8;
+
+template <typename T>
+void prefetchForWriting(const T& object) {
+    const auto* bytes = reinterpret_cast<const char*>(&object);
+    for (std::size_t at = 0; at < sizeof(T); at += QsoReadAhead::kCacheLine) {
+        __builtin_prefetch(bytes + at, 1);
+    }
+}
+
+}  // namespace
 
 QsoReadAhead::Reader::Reader(InputFile& input, std::string_view logTitle,
                              const StartAnswers& answers)
@@ -121,6 +136,8 @@ bool QsoReadAhead::Reader::fill(Batch& batch) {
     std::size_t count = 0;
     bool last = false;
     while (count < kBatchSteps && !last) {
+        if (count + kPrefetchSteps < kBatchSteps)
+            prefetchForWriting(batch.steps[count + kPrefetchSteps]);
         Step& step = batch.steps[count++];
         take(step);
         last = step.last();

@@ -44,12 +44,13 @@ public:
     // no more. Valid until the next call. Raises the file error that reading it met.
     const ReadQso* next();
 
-    // What the two threads share. Each side writes only its own cache lines, apart from the
-    // handover itself once per batch: a line that both write at every QSO would be passed from
-    // core to core at every QSO, and that costs more than the reading saves.
+    // The unit in which cores pass memory to each other.
     static constexpr std::size_t kCacheLine = 64;
 
 private:
+    // Each thread writes only cache lines of its own, apart from the handover once per batch: a
+    // line that both wrote at every QSO would be passed from core to core at every QSO, and that
+    // costs more than the reading ahead saves.
     // One turn of the reading: nextQsoLine and the fields of the line it found, then atEnd.
     struct Step {
         ReadQso qso;
