@@ -154,8 +154,12 @@ void QsoReadAhead::Reader::take(Step& step) {
     try {
         int startColumn = 0;
         if (!nextQsoLine(input, logTitle, line, spill, startColumn)) return;
-        parseQsoLine(line, startColumn, monthDigits, step.qso.record);
-        step.qso.km = measuredKm(step.qso.record, answers, meter);
+        // Cut into a record at hand, then copied into the step whole: the step's memory may still
+        // be on its way, and a few wide writes wait for it better than the many narrow ones of
+        // the cutting.
+        parseQsoLine(line, startColumn, monthDigits, record);
+        step.qso.record = record;
+        step.qso.km = measuredKm(record, answers, meter);
         step.found = true;
     } catch (...) {
         step.readError = std::current_exception();

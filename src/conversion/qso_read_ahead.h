@@ -84,6 +84,7 @@ private:
         DistanceMeter meter;
         std::string_view line;
         std::string spill;
+        QsoRecord record;
         std::string monthDigits = "  ";  // carried over from line to line; blanks until a month
     };
     // The batches, filled and freed in turn around the ring.
