@@ -49,9 +49,11 @@ QsoReadAhead::~QsoReadAhead() {
     thread_.join();
 }
 
-void QsoReadAhead::start() {
-    started_ = true;
-    handover_ = std::make_unique<Handover>();
+void QsoReadAhead::startThread() {
+    Handover& handover = *handover_;
+    handover.batches.resize(kBatches);
+    handover.filled = 1;
+    handover.freed = 1;
     // The reading thread takes no signals: they concern the terminal and the run, and the
     // conversion's thread has the handlers for them.
     sigset_t all;
@@ -59,7 +61,7 @@ void QsoReadAhead::start() {
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
-        thread_ = std::thread(readAll, std::ref(*reader_), std::ref(*handover_));
+        thread_ = std::thread(readAll, std::ref(*reader_), std::ref(handover), std::size_t{1});
     } catch (const std::system_error&) {
         // No thread to be had (a process at its limits): the conversion reads for itself.
     }
@@ -67,9 +69,9 @@ void QsoReadAhead::start() {
 }
 
 bool QsoReadAhead::atEnd() {
-    if (!started_) {
+    if (!handover_) {
         if (reader_->input.atEnd()) return true;
-        start();
+        handover_ = std::make_unique<Handover>();
         return false;
     }
     if (current_ == nullptr) return false;  // the input was not at its end when reading started
@@ -78,7 +80,7 @@ bool QsoReadAhead::atEnd() {
 }
 
 const ReadQso* QsoReadAhead::next() {
-    if (!started_) start();
+    if (!handover_) handover_ = std::make_unique<Handover>();
     if (current_ != nullptr && current_->last()) return nullptr;
     const Batch& batch = filledBatch();
     current_ = &batch.steps[step_++];
@@ -88,8 +90,7 @@ const ReadQso* QsoReadAhead::next() {
 
 const QsoReadAhead::Batch& QsoReadAhead::filledBatch() {
     Handover& handover = *handover_;
-    Batch* batch = &handover.batches[batch_ % kBatches];
-    if (holding_ && step_ == batch->count) {
+    if (holding_ && step_ == handover.batches[batch_ % handover.batches.size()].count) {
         // Done with this batch: the reading thread may fill it again.
         if (thread_.joinable()) {
             {
@@ -100,22 +101,24 @@ const QsoReadAhead::Batch& QsoReadAhead::filledBatch() {
         }
         holding_ = false;
         step_ = 0;
-        batch = &handover.batches[++batch_ % kBatches];
+        // A log longer than one batch is read on by a thread of its own.
+        if (++batch_ == 1) startThread();
     }
+    Batch& batch = handover.batches[batch_ % handover.batches.size()];
     if (!holding_) {
         if (thread_.joinable()) {
             std::unique_lock lock(handover.mutex);
             handover.filledOne.wait(lock, [&] { return handover.filled > batch_; });
         } else {
-            reader_->fill(*batch);
+            reader_->fill(batch);
         }
         holding_ = true;
     }
-    return *batch;
+    return batch;
 }
 
-void QsoReadAhead::readAll(Reader& reader, Handover& handover) {
-    for (std::size_t batch = 0;; ++batch) {
+void QsoReadAhead::readAll(Reader& reader, Handover& handover, std::size_t first) {
+    for (std::size_t batch = first;; ++batch) {
         {
             std::unique_lock lock(handover.mutex);
             handover.freedOne.wait(

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "conversion/locator_geometry.h"
 #include "conversion/qso_record.h"
@@ -31,7 +32,9 @@ struct ReadQso {
 class QsoReadAhead {
 public:
     // Reads `input` from where it stands (after the log title). Nothing is read until the first
-    // atEnd(); from then on, until the read-ahead is destroyed, the input is its own.
+    // atEnd(); from then on, until the read-ahead is destroyed, the input is its own. The first
+    // batch of lines is read in the caller's thread: most logs end within it, and a thread
+    // would not pay for itself.
     QsoReadAhead(InputFile& input, std::string_view logTitle, const StartAnswers& answers);
     // Stops the reading thread, wherever it is, and waits for it.
     ~QsoReadAhead();
@@ -87,7 +90,7 @@ private:
         QsoRecord record;
         std::string monthDigits = "  ";  // carried over from line to line; blanks until a month
     };
-    // The batches, filled and freed in turn around the ring.
+    // The batches, filled and freed in turn around the ring: one until the thread starts.
     struct alignas(kCacheLine) Handover {
         std::mutex mutex;
         std::condition_variable filledOne;  // the reading thread filled a batch
@@ -95,22 +98,23 @@ private:
         std::size_t filled = 0;             // batches filled so far, counted from the start
         std::size_t freed = 0;              // batches the conversion is done with
         bool stopping = false;
-        std::array<Batch, kBatches> batches;
+        std::vector<Batch> batches = std::vector<Batch>(1);
     };
 
-    void start();
-    // The reading thread: fills one free batch after the other until the last step.
-    static void readAll(Reader& reader, Handover& handover);
+    // Once the first batch is taken: the whole ring, and the thread that fills it from then on.
+    void startThread();
+    // The reading thread: fills one free batch after the other, from `first`, until the last
+    // step.
+    static void readAll(Reader& reader, Handover& handover, std::size_t first);
     // The batch the next step is in, waiting for the reading thread while it is not filled.
     const Batch& filledBatch();
 
     std::unique_ptr<Reader> reader_;
-    std::unique_ptr<Handover> handover_;
-    std::thread thread_;  // not joinable when no thread could start: batches are filled here
+    std::unique_ptr<Handover> handover_;  // from the first atEnd() or next() on
+    std::thread thread_;  // not joinable before it starts, or when none can: batches filled here
 
     // The conversion's place: the batch it reads (counted from the start), whether it holds it
     // filled, the step it takes next there, and the step it took last.
-    bool started_ = false;
     std::size_t batch_ = 0;
     bool holding_ = false;
     std::size_t step_ = 0;
