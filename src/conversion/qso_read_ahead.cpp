@@ -82,15 +82,15 @@ bool QsoReadAhead::atEnd() {
 const ReadQso* QsoReadAhead::next() {
     if (!handover_) handover_ = std::make_unique<Handover>();
     if (current_ != nullptr && current_->last()) return nullptr;
-    const Batch& batch = filledBatch();
-    current_ = &batch.steps[step_++];
+    if (held_ == nullptr || step_ == held_->count) held_ = &nextFilledBatch();
+    current_ = &held_->steps[step_++];
     if (current_->readError) std::rethrow_exception(current_->readError);
     return current_->found ? &current_->qso : nullptr;
 }
 
-const QsoReadAhead::Batch& QsoReadAhead::filledBatch() {
+const QsoReadAhead::Batch& QsoReadAhead::nextFilledBatch() {
     Handover& handover = *handover_;
-    if (holding_ && step_ == handover.batches[batch_ % handover.batches.size()].count) {
+    if (held_ != nullptr) {
         // Done with this batch: the reading thread may fill it again.
         if (thread_.joinable()) {
             {
@@ -99,20 +99,17 @@ const QsoReadAhead::Batch& QsoReadAhead::filledBatch() {
             }
             handover.freedOne.notify_one();
         }
-        holding_ = false;
+        held_ = nullptr;
         step_ = 0;
         // A log longer than one batch is read on by a thread of its own.
         if (++batch_ == 1) startThread();
     }
     Batch& batch = handover.batches[batch_ % handover.batches.size()];
-    if (!holding_) {
-        if (thread_.joinable()) {
-            std::unique_lock lock(handover.mutex);
-            handover.filledOne.wait(lock, [&] { return handover.filled > batch_; });
-        } else {
-            reader_->fill(batch);
-        }
-        holding_ = true;
+    if (thread_.joinable()) {
+        std::unique_lock lock(handover.mutex);
+        handover.filledOne.wait(lock, [&] { return handover.filled > batch_; });
+    } else {
+        reader_->fill(batch);
     }
     return batch;
 }

@@ -106,17 +106,18 @@ private:
     // The reading thread: fills one free batch after the other, from `first`, until the last
     // step.
     static void readAll(Reader& reader, Handover& handover, std::size_t first);
-    // The batch the next step is in, waiting for the reading thread while it is not filled.
-    const Batch& filledBatch();
+    // Gives back the batch held, if any, and takes the next one, waiting for the reading thread
+    // while it is not filled.
+    const Batch& nextFilledBatch();
 
     std::unique_ptr<Reader> reader_;
     std::unique_ptr<Handover> handover_;  // from the first atEnd() or next() on
     std::thread thread_;  // not joinable before it starts, or when none can: batches filled here
 
-    // The conversion's place: the batch it reads (counted from the start), whether it holds it
-    // filled, the step it takes next there, and the step it took last.
+    // The conversion's place: the batch it holds (counted from the start), the step it takes
+    // next there, and the step it took last.
     std::size_t batch_ = 0;
-    bool holding_ = false;
+    const Batch* held_ = nullptr;
     std::size_t step_ = 0;
     const Step* current_ = nullptr;
 };
