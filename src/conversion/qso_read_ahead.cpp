@@ -75,8 +75,8 @@ bool QsoReadAhead::atEnd() {
         return false;
     }
     if (current_ == nullptr) return false;  // the input was not at its end when reading started
-    if (current_->endError) std::rethrow_exception(current_->endError);
-    return current_->endAfter;
+    if (current_->outcome == Outcome::EndFailed) std::rethrow_exception(held_->error);
+    return current_->outcome == Outcome::LastQso;
 }
 
 const ReadQso* QsoReadAhead::next() {
@@ -84,8 +84,8 @@ const ReadQso* QsoReadAhead::next() {
     if (current_ != nullptr && current_->last()) return nullptr;
     if (held_ == nullptr || step_ == held_->count) held_ = &nextFilledBatch();
     current_ = &held_->steps[step_++];
-    if (current_->readError) std::rethrow_exception(current_->readError);
-    return current_->found ? &current_->qso : nullptr;
+    if (current_->outcome == Outcome::ReadFailed) std::rethrow_exception(held_->error);
+    return current_->outcome == Outcome::NoQso ? nullptr : &current_->qso;
 }
 
 const QsoReadAhead::Batch& QsoReadAhead::nextFilledBatch() {
@@ -135,40 +135,42 @@ void QsoReadAhead::readAll(Reader& reader, Handover& handover, std::size_t first
 bool QsoReadAhead::Reader::fill(Batch& batch) {
     std::size_t count = 0;
     bool last = false;
+    batch.error = nullptr;
     while (count < kBatchSteps && !last) {
-        if (count + kPrefetchSteps < kBatchSteps)
+        if (count + kPrefetchSteps < kBatchSteps) {
             prefetchForWriting(batch.steps[count + kPrefetchSteps]);
+        }
         Step& step = batch.steps[count++];
-        take(step);
+        take(step, batch.error);
         last = step.last();
     }
     batch.count = count;
     return last;
 }
 
-void QsoReadAhead::Reader::take(Step& step) {
-    step.found = false;
-    step.endAfter = false;
-    step.readError = nullptr;
-    step.endError = nullptr;
+void QsoReadAhead::Reader::take(Step& step, std::exception_ptr& error) {
     try {
         int startColumn = 0;
-        if (!nextQsoLine(input, logTitle, line, spill, startColumn)) return;
+        if (!nextQsoLine(input, logTitle, line, spill, startColumn)) {
+            step.outcome = Outcome::NoQso;
+            return;
+        }
         // Cut into a record at hand, then copied into the step whole: the step's memory may still
         // be on its way, and a few wide writes wait for it better than the many narrow ones of
         // the cutting.
         parseQsoLine(line, startColumn, monthDigits, record);
         step.qso.record = record;
         step.qso.km = measuredKm(record, answers, meter);
-        step.found = true;
     } catch (...) {
-        step.readError = std::current_exception();
+        error = std::current_exception();
+        step.outcome = Outcome::ReadFailed;
         return;
     }
     try {
-        step.endAfter = input.atEnd();
+        step.outcome = input.atEnd() ? Outcome::LastQso : Outcome::Qso;
     } catch (...) {
-        step.endError = std::current_exception();
+        error = std::current_exception();
+        step.outcome = Outcome::EndFailed;
     }
 }
 

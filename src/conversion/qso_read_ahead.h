@@ -7,6 +7,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -54,14 +55,19 @@ private:
     // Each thread writes only cache lines of its own, apart from the handover once per batch: a
     // line that both wrote at every QSO would be passed from core to core at every QSO, and that
     // costs more than the reading ahead saves.
-    // One turn of the reading: nextQsoLine and the fields of the line it found, then atEnd.
+    // How a turn of the reading ended: nextQsoLine and the fields of the line it found, then atEnd.
+    enum class Outcome : std::uint8_t {
+        Qso,         // a QSO line, and the input goes on
+        LastQso,     // a QSO line, and the input ended after it
+        NoQso,       // nextQsoLine found no QSO line before the end
+        ReadFailed,  // reading or cutting the line raised the batch's error
+        EndFailed,   // a QSO line, then atEnd raised the batch's error
+    };
+    // One turn of the reading. Kept small: every byte of it passes from one core to the other.
     struct Step {
         ReadQso qso;
-        bool found = false;            // a QSO line was found
-        bool endAfter = false;         // the input ended after it
-        std::exception_ptr readError;  // raised while the line was read
-        std::exception_ptr endError;   // raised by the atEnd after it
-        bool last() const { return !found || endAfter || readError || endError; }
+        Outcome outcome = Outcome::Qso;
+        bool last() const { return outcome != Outcome::Qso; }
     };
     // Steps are handed over a batch at a time, so that the two threads meet once per batch. The
     // ring (about 800 KB) is larger than a core's own cache: by the time the reading thread
@@ -71,6 +77,7 @@ private:
     static constexpr std::size_t kBatches = 32;
     struct alignas(kCacheLine) Batch {
         std::size_t count = 0;
+        std::exception_ptr error;  // of its last step, when that one failed
         std::array<Step, kBatchSteps> steps;
     };
     // The reading side: once the thread runs, no other touches it. It keeps its own copy of the
@@ -79,7 +86,8 @@ private:
         Reader(InputFile& input, std::string_view logTitle, const StartAnswers& answers);
         // Fills `batch` with steps, up to the last one; true when that was the last.
         bool fill(Batch& batch);
-        void take(Step& step);
+        // One turn into `step`; the error it met into `error`.
+        void take(Step& step, std::exception_ptr& error);
 
         InputFile& input;
         const std::string logTitle;
