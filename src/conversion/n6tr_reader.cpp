@@ -71,21 +71,28 @@ std::string_view fieldText(std::string_view line, int startColumn, FieldAt field
     return text.substr(first, last - first);
 }
 
+// Up to four digits, the digits the serial rule keeps of a plain serial are its own characters:
+// four without a leading zero stand for 1000 to 9999 and are kept whole, anything shorter is
+// below 1000 and keeps its last three, zero-filled. Kept: `zeros` zeros, then `own`.
+struct OwnDigits {
+    std::size_t zeros;
+    std::string_view own;
+};
+[[gnu::always_inline]] inline OwnDigits ownDigits(std::string_view digits) {
+    if (digits.size() == 4 && digits[0] != '0') return {0, digits};
+    const std::size_t own = std::min<std::size_t>(digits.size(), 3);
+    return {3 - own, digits.substr(digits.size() - own)};
+}
+
 // The digits the serial rule keeps of a plain serial, into `kept`; their count. A serial from
 // 1000 to 9999 keeps its four; any other the second to fourth of value + 1000, which has four
-// digits or more: the three below its leading one. Up to four digits, they are the serial's own
-// characters: four without a leading zero stand for 1000 to 9999, anything shorter is below
-// 1000 and keeps its last three, zero-filled.
+// digits or more: the three below its leading one.
 [[gnu::always_inline]] inline std::size_t keptDigits(std::string_view digits, char (&kept)[4]) {
     if (digits.size() <= 4) {
-        if (digits.size() == 4 && digits[0] != '0') {
-            std::copy_n(digits.begin(), 4, kept);
-            return 4;
-        }
-        const std::size_t own = std::min<std::size_t>(digits.size(), 3);
-        std::fill_n(kept, 3 - own, '0');
-        std::copy_n(digits.end() - own, own, kept + (3 - own));
-        return 3;
+        const OwnDigits d = ownDigits(digits);
+        std::fill_n(kept, d.zeros, '0');
+        std::copy(d.own.begin(), d.own.end(), kept + d.zeros);
+        return d.zeros + d.own.size();
     }
     std::int64_t serial = 0;
     for (const char digit : digits) serial = serial * 10 + (digit - '0');
@@ -125,6 +132,14 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 [[gnu::always_inline]] inline void assignReportAndSerial(FixedText<7>& out, std::string_view report,
                                                          std::string_view serial) {
     out.assignFixed(report, 3);
+    // The usual serial: its digits go straight from the line into the field. Built in a buffer
+    // first, they were read back before the writes had settled, which stalled every line.
+    if (const auto plain = plainSerial(serial); plain && plain->size() <= 4) {
+        const OwnDigits kept = ownDigits(*plain);
+        if (kept.zeros + kept.own.size() == 3) out.appendBlanks(1);
+        out.append(std::string_view("000", kept.zeros)).append(kept.own);
+        return;
+    }
     char buffer[24];
     const std::string_view serialDigits = serialDigitsOf(serial, buffer);
     if (serialDigits.size() == 4) {
@@ -137,11 +152,18 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
 // Inlined where the fields are cut, as it runs for every QSO.
 template <std::size_t N>
 [[gnu::always_inline]] inline void assignBand(FixedText<N>& band, std::string_view prefix) {
-    band.assignFixed(prefix, 5);
-    if (band == "6    ") {
+    // The prefix is looked at where it lies: the band field, read back just after it is
+    // written, would wait for the writes to settle.
+    const auto blanksOnly = [](std::string_view text) {
+        return text.find_first_not_of(' ') == std::string_view::npos;
+    };
+    const std::string_view cut = prefix.substr(0, 5);
+    if (cut.size() >= 1 && cut[0] == '6' && blanksOnly(cut.substr(1))) {
         band = "   50";
-    } else if (band == "2    ") {
+    } else if (cut.size() >= 1 && cut[0] == '2' && blanksOnly(cut.substr(1))) {
         band = "  144";
+    } else {
+        band.assignFixed(prefix, 5);
     }
 }
 

@@ -102,7 +102,18 @@ TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
         {"0123", "123"},     // a leading zero: below 1000
         {"0000", "000"},    {" 12 ", "012"},  {"01043", "1043"}, {"123456789012", "234"},
     };
-    for (const Case& c : cases) EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
+        // The same digits in a QSO line's four-character serial field, after the report.
+        const std::string text = c.text;
+        if (text.size() > 4) continue;
+        std::string line = k144Line;
+        line.replace(21, 4, std::string(4 - text.size(), ' ') + text);
+        std::string month = "  ";
+        std::string digits = c.digits;
+        if (digits.size() < 4) digits = " " + digits + std::string(3 - digits.size(), ' ');
+        EXPECT_EQ(parseQsoLine(line, 1, month).sentField, "599" + digits) << c.text;
+    }
 }
 
 TEST(ParseQsoLine, FieldsAtTheirOffsetsOnEveryBandAndShape) {
