@@ -1,6 +1,8 @@
 // Pieces of the European VHF log, character by character.
 #include "conversion/vhf_log_writer.h"
 
+#include <limits>
+
 #include "textfiles/line_builder.h"
 #include "textfiles/printer.h"
 
@@ -18,6 +20,22 @@ constexpr std::string_view kBlankLine =
 static_assert(kBlankLine.size() == 71);
 // The usual length of a QSO line, and some over.
 constexpr std::size_t kQsoLineRoom = 96;
+
+// A QSO line whose fields all have their usual widths: the fields stand at fixed columns.
+constexpr std::size_t kFixedQsoLineLength = 73;
+constexpr char kFixedQsoLinePattern[] =
+    "         .                                                               ";
+static_assert(sizeof kFixedQsoLinePattern == kFixedQsoLineLength + 1);
+constexpr std::size_t kLocatorWidth = 6;
+constexpr std::size_t kRemarkWidth = 6;
+
+bool fieldsHaveTheirWidths(const QsoRecord& r, const QsoScore& score, bool firstOfPage,
+                           std::string_view ownLocator) {
+    return (r.date.size() == 6) & (r.hour.size() == 2) & (r.minute.size() == 2) &
+           (r.call.size() == 11) & (r.sentField.size() == 7) & (r.receivedField.size() == 7) &
+           (r.locator.size() == kLocatorWidth) & (score.remark.size() == kRemarkWidth) &
+           (!firstOfPage | (ownLocator.size() == kLocatorWidth));
+}
 
 }  // namespace
 
@@ -40,6 +58,25 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
     // The bulk of the file: the line is built where it goes, in the file's buffer, and printed
     // as one item.
     PrintedLine printed(out_, line_, kQsoLineRoom);
+    if (fieldsHaveTheirWidths(record, score, firstOfPage, ownLocator)) {
+        // Nearly every line: one room check and copies of constant widths.
+        FixedColumns<kFixedQsoLineLength> line = printed.builder().columns<kFixedQsoLineLength>();
+        line.fill(kFixedQsoLinePattern);
+        if (!equalFew(record.date, previousDate_)) line.put<1, 6>(record.date);
+        if (!equalFew(record.hour, previousHour_)) line.put<8, 2>(record.hour);
+        line.put<11, 2>(record.minute);
+        line.put<15, 11>(record.call);
+        line.put<27, 7>(record.sentField);
+        if (firstOfPage) line.put<35, kLocatorWidth>(ownLocator);
+        line.put<44, 7>(record.receivedField);
+        line.put<52, kLocatorWidth>(record.locator);
+        static_assert(fitsDigits(std::numeric_limits<decltype(score.points)>::min(), 7));
+        line.digits<58, 7>(score.points);
+        line.put<68, kRemarkWidth>(score.remark);
+        printed.print();
+        out_.printLine(kBlankLine);
+        return;
+    }
     LineBuilder& line = printed.builder();
     if (equalFew(record.date, previousDate_)) {
         line.blanks(7);
