@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -22,10 +23,31 @@ namespace {
 
 // What the transcript shows for a byte: control and 8-bit characters would not read as text, so
 // a placeholder stands for them.
-char shownAs(unsigned char character) {
+constexpr char shownAs(unsigned char character) {
     if (character == 0) return ' ';
     if (character < 32 || character > 126) return '.';
     return static_cast<char>(character);
+}
+
+// shownAs for every byte, for short runs taken a byte at a time without a branch.
+constexpr std::array<char, 256> kShownAs = [] {
+    std::array<char, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = shownAs(static_cast<unsigned char>(i));
+    return table;
+}();
+
+// The blanks before a run that starts a line further right: at most a row's worth.
+constexpr std::string_view kBlankRow =
+    "                                                                                ";
+static_assert(kBlankRow.size() == 80);
+
+void putBlanks(char* out, std::size_t count) {
+    if (count <= kBlankRow.size()) {
+        copyFew(out, kBlankRow.data(), count);
+    } else {
+        std::memset(out, ' ', count);
+    }
 }
 
 // Whether every character reads as itself (32..126). Eight at a time: a byte b below 128 is
@@ -60,7 +82,7 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 
 Transcript::Transcript(int fd) : fd_(fd), pending_(kFlushSize, '\0') {}
 
-char* Transcript::room(std::size_t count) {
+inline char* Transcript::room(std::size_t count) {
     if (pending_.size() - used_ < count) {
         flush();
         // Only a put longer than the whole buffer (none the screen makes) needs more.
@@ -71,13 +93,13 @@ char* Transcript::room(std::size_t count) {
     return out;
 }
 
-char* Transcript::moveTo(int row, int column, std::size_t count) {
+[[gnu::always_inline]] inline char* Transcript::moveTo(int row, int column, std::size_t count) {
     if (row == row_ && column == nextColumn_) return room(count);
     const std::size_t lineBreak = lineOpen_ ? 1 : 0;
     const auto indent = static_cast<std::size_t>(column > 1 ? column - 1 : 0);
     char* out = room(lineBreak + indent + count);
     if (lineOpen_) *out++ = '\n';
-    std::memset(out, ' ', indent);
+    putBlanks(out, indent);
     return out + indent;
 }
 
@@ -88,8 +110,15 @@ void Transcript::onPut(int row, int column, unsigned char character) {
     lineOpen_ = true;
 }
 
-void Transcript::putShown(char* out, std::string_view characters) {
-    // Copied whole; only a run holding a character that needs a placeholder is gone over again.
+[[gnu::always_inline]] inline void Transcript::putShown(char* out, std::string_view characters) {
+    // A few characters (a serial) one by one through the table; a longer run copied whole, and
+    // gone over again only when it holds a character that needs a placeholder.
+    if (characters.size() < 8) {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            out[i] = kShownAs[static_cast<unsigned char>(characters[i])];
+        }
+        return;
+    }
     copyFew(out, characters.data(), characters.size());
     if (!allShownAsThemselves(characters)) {
         for (std::size_t i = 0; i < characters.size(); ++i) {
