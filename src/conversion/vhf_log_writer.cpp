@@ -1,6 +1,7 @@
 // Pieces of the European VHF log, character by character.
 #include "conversion/vhf_log_writer.h"
 
+#include <cstring>
 #include <limits>
 
 #include "textfiles/line_builder.h"
@@ -37,6 +38,14 @@ bool fieldsHaveTheirWidths(const QsoRecord& r, const QsoScore& score, bool first
            (!firstOfPage | (ownLocator.size() == kLocatorWidth));
 }
 
+// Whether `previous` holds the Width characters of `field`, which is known to be that wide:
+// one comparison of constant width.
+template <std::size_t Width, std::size_t N>
+bool holdsSame(const FixedText<N>& previous, const FixedText<N>& field) {
+    static_assert(Width <= N);
+    return previous.size() == Width && std::memcmp(previous.data(), field.data(), Width) == 0;
+}
+
 }  // namespace
 
 void VhfLogWriter::writeStarRule() {
@@ -62,8 +71,8 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
         // Nearly every line: one room check and copies of constant widths.
         FixedColumns<kFixedQsoLineLength> line = printed.builder().columns<kFixedQsoLineLength>();
         line.fill(kFixedQsoLinePattern);
-        if (!equalFew(record.date, previousDate_)) line.put<1, 6>(record.date);
-        if (!equalFew(record.hour, previousHour_)) line.put<8, 2>(record.hour);
+        if (!holdsSame<6>(previousDate_, record.date)) line.put<1, 6>(record.date);
+        if (!holdsSame<2>(previousHour_, record.hour)) line.put<8, 2>(record.hour);
         line.put<11, 2>(record.minute);
         line.put<15, 11>(record.call);
         line.put<27, 7>(record.sentField);
@@ -104,9 +113,8 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
 }
 
 void VhfLogWriter::rememberPrevious(const QsoRecord& record) {
-    // Most QSOs share the date and hour of the one before: a comparison, no copy.
-    if (!equalFew(previousDate_, record.date)) previousDate_ = record.date;
-    if (!equalFew(previousHour_, record.hour)) previousHour_ = record.hour;
+    previousDate_ = record.date;
+    previousHour_ = record.hour;
 }
 
 void VhfLogWriter::writePageFooter(std::int64_t pagePoints, std::int64_t totalPoints) {
