@@ -50,31 +50,6 @@ void putBlanks(char* out, std::size_t count) {
     }
 }
 
-// Whether every character reads as itself (32..126). Eight at a time: a byte b below 128 is
-// one of those when b + 96 reaches 128 and b + 1 does not, and below 128 no byte carries
-// into the next; a byte from 128 on fails whatever the others do. The texts are short, so
-// this beats a loop per character; the last word overlaps the one before it.
-bool allShownAsThemselves(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto plainWord = [&](const char* at) {
-        std::uint64_t x;
-        std::memcpy(&x, at, sizeof x);
-        return ((x | (x + kOnes) | ~(x + 96 * kOnes)) & kHighs) == 0;
-    };
-    const std::size_t n = text.size();
-    if (n < 8) {
-        for (const char c : text) {
-            if (static_cast<unsigned char>(c - 32) >= 95) return false;
-        }
-        return true;
-    }
-    for (std::size_t i = 0; i + 8 < n; i += 8) {
-        if (!plainWord(text.data() + i)) return false;
-    }
-    return plainWord(text.data() + n - 8);
-}
-
 // Written out when this much is waiting, and whenever a key is awaited.
 constexpr std::size_t kFlushSize = 64 * 1024;
 
@@ -120,7 +95,7 @@ void Transcript::onPut(int row, int column, unsigned char character) {
         return;
     }
     copyFew(out, characters.data(), characters.size());
-    if (!allShownAsThemselves(characters)) {
+    if (!isPlainText(characters)) {
         for (std::size_t i = 0; i < characters.size(); ++i) {
             out[i] = shownAs(static_cast<unsigned char>(out[i]));
         }
@@ -143,6 +118,21 @@ void Transcript::onRunAndLineEnd(int row, int column, std::string_view character
     // One room for the move, the run and the line end.
     char* const out = moveTo(row, column, characters.size() + 1);
     putShown(out, characters);
+    out[characters.size()] = '\n';
+    lineOpen_ = false;
+    row_ = newRow;
+    nextColumn_ = 1;
+}
+
+void Transcript::onPlainRunAndLineEnd(int row, int column, std::string_view characters,
+                                      int newRow) {
+    if (characters.empty()) {
+        onLineEnd(newRow);
+        return;
+    }
+    // The screen has checked the characters: they are copied as they are.
+    char* const out = moveTo(row, column, characters.size() + 1);
+    copyFew(out, characters.data(), characters.size());
     out[characters.size()] = '\n';
     lineOpen_ = false;
     row_ = newRow;
