@@ -46,13 +46,13 @@ bool fieldsFillTheirColumns(const ExchangeRecord& record) {
     const auto fills = [](std::string_view text, ExchangeField field) {
         return text.size() >= columnsOf(field).width;
     };
-    return fills(record.date, ExchangeField::Date) & fills(record.hour, ExchangeField::Hour) &
-           fills(record.minute, ExchangeField::Minute) & fills(record.call, ExchangeField::Call) &
-           fills(record.sentField, ExchangeField::SentField) &
-           fills(record.ownLocator, ExchangeField::OwnLocator) &
-           fills(record.receivedField, ExchangeField::ReceivedField) &
-           fills(record.locator, ExchangeField::Locator) &
-           fills(record.remark, ExchangeField::Remark) &
+    return fills(record.date, ExchangeField::Date) && fills(record.hour, ExchangeField::Hour) &&
+           fills(record.minute, ExchangeField::Minute) && fills(record.call, ExchangeField::Call) &&
+           fills(record.sentField, ExchangeField::SentField) &&
+           fills(record.ownLocator, ExchangeField::OwnLocator) &&
+           fills(record.receivedField, ExchangeField::ReceivedField) &&
+           fills(record.locator, ExchangeField::Locator) &&
+           fills(record.remark, ExchangeField::Remark) &&
            fitsDigits(record.points, columnsOf(ExchangeField::Points).width);
 }
 

@@ -32,10 +32,10 @@ constexpr std::size_t kRemarkWidth = 6;
 
 bool fieldsHaveTheirWidths(const QsoRecord& r, const QsoScore& score, bool firstOfPage,
                            std::string_view ownLocator) {
-    return (r.date.size() == 6) & (r.hour.size() == 2) & (r.minute.size() == 2) &
-           (r.call.size() == 11) & (r.sentField.size() == 7) & (r.receivedField.size() == 7) &
-           (r.locator.size() == kLocatorWidth) & (score.remark.size() == kRemarkWidth) &
-           (!firstOfPage | (ownLocator.size() == kLocatorWidth));
+    return r.date.size() == 6 && r.hour.size() == 2 && r.minute.size() == 2 &&
+           r.call.size() == 11 && r.sentField.size() == 7 && r.receivedField.size() == 7 &&
+           r.locator.size() == kLocatorWidth && score.remark.size() == kRemarkWidth &&
+           (!firstOfPage || ownLocator.size() == kLocatorWidth);
 }
 
 // Whether `previous` holds the Width characters of `field`, which is known to be that wide:
