@@ -185,7 +185,8 @@ TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
 
 // printLineAt is locate and printLine at once: the same screen, cursor and transcript for a
 // text that fits, one that reaches column 80 exactly, one too long for the rest of its row,
-// texts with line ends, an empty one and one on the last row (which scrolls).
+// texts with line ends, an empty one, one on the last row (which scrolls) and ones holding a
+// control or an 8-bit character.
 TEST(PipedConsole, PrintLineAtIsLocateAndPrintLine) {
     struct Case {
         int row, column;
@@ -203,6 +204,7 @@ TEST(PipedConsole, PrintLineAtIsLocateAndPrintLine) {
         {25, 5, "last row"},
         {0, 90, "clamped"},
         {8, 3, "x\x01y"},
+        {9, 3, "serial \xe9 and more"},
     };
     const auto transcriptOf = [](const std::function<void(PipedConsole&)>& print, Screen& seen) {
         const int input = pipeWith("");

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -22,35 +23,31 @@ namespace {
 
 // What the transcript shows for a byte: control and 8-bit characters would not read as text, so
 // a placeholder stands for them.
-char shownAs(unsigned char character) {
+constexpr char shownAs(unsigned char character) {
     if (character == 0) return ' ';
     if (character < 32 || character > 126) return '.';
     return static_cast<char>(character);
 }
 
-// Whether every character reads as itself (32..126). Eight at a time: a byte b below 128 is
-// one of those when b + 96 reaches 128 and b + 1 does not, and below 128 no byte carries
-// into the next; a byte from 128 on fails whatever the others do. The texts are short, so
-// this beats a loop per character; the last word overlaps the one before it.
-bool allShownAsThemselves(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto plainWord = [&](const char* at) {
-        std::uint64_t x;
-        std::memcpy(&x, at, sizeof x);
-        return ((x | (x + kOnes) | ~(x + 96 * kOnes)) & kHighs) == 0;
-    };
-    const std::size_t n = text.size();
-    if (n < 8) {
-        for (const char c : text) {
-            if (static_cast<unsigned char>(c - 32) >= 95) return false;
-        }
-        return true;
+// shownAs for every byte, for short runs taken a byte at a time without a branch.
+constexpr std::array<char, 256> kShownAs = [] {
+    std::array<char, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = shownAs(static_cast<unsigned char>(i));
+    return table;
+}();
+
+// The blanks before a run that starts a line further right: at most a row's worth.
+constexpr std::string_view kBlankRow =
+    "                                                                                ";
+static_assert(kBlankRow.size() == 80);
+
+void putBlanks(char* out, std::size_t count) {
+    if (count <= kBlankRow.size()) {
+        copyFew(out, kBlankRow.data(), count);
+    } else {
+        std::memset(out, ' ', count);
     }
-    for (std::size_t i = 0; i + 8 < n; i += 8) {
-        if (!plainWord(text.data() + i)) return false;
-    }
-    return plainWord(text.data() + n - 8);
 }
 
 // Written out when this much is waiting, and whenever a key is awaited.
@@ -60,7 +57,7 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 
 Transcript::Transcript(int fd) : fd_(fd), pending_(kFlushSize, '\0') {}
 
-char* Transcript::room(std::size_t count) {
+inline char* Transcript::room(std::size_t count) {
     if (pending_.size() - used_ < count) {
         flush();
         // Only a put longer than the whole buffer (none the screen makes) needs more.
@@ -71,13 +68,13 @@ char* Transcript::room(std::size_t count) {
     return out;
 }
 
-char* Transcript::moveTo(int row, int column, std::size_t count) {
+[[gnu::always_inline]] inline char* Transcript::moveTo(int row, int column, std::size_t count) {
     if (row == row_ && column == nextColumn_) return room(count);
     const std::size_t lineBreak = lineOpen_ ? 1 : 0;
     const auto indent = static_cast<std::size_t>(column > 1 ? column - 1 : 0);
     char* out = room(lineBreak + indent + count);
     if (lineOpen_) *out++ = '\n';
-    std::memset(out, ' ', indent);
+    putBlanks(out, indent);
     return out + indent;
 }
 
@@ -88,10 +85,17 @@ void Transcript::onPut(int row, int column, unsigned char character) {
     lineOpen_ = true;
 }
 
-void Transcript::putShown(char* out, std::string_view characters) {
-    // Copied whole; only a run holding a character that needs a placeholder is gone over again.
+[[gnu::always_inline]] inline void Transcript::putShown(char* out, std::string_view characters) {
+    // A few characters (a serial) one by one through the table; a longer run copied whole, and
+    // gone over again only when it holds a character that needs a placeholder.
+    if (characters.size() < 8) {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            out[i] = kShownAs[static_cast<unsigned char>(characters[i])];
+        }
+        return;
+    }
     copyFew(out, characters.data(), characters.size());
-    if (!allShownAsThemselves(characters)) {
+    if (!isPlainText(characters)) {
         for (std::size_t i = 0; i < characters.size(); ++i) {
             out[i] = shownAs(static_cast<unsigned char>(out[i]));
         }
@@ -114,6 +118,21 @@ void Transcript::onRunAndLineEnd(int row, int column, std::string_view character
     // One room for the move, the run and the line end.
     char* const out = moveTo(row, column, characters.size() + 1);
     putShown(out, characters);
+    out[characters.size()] = '\n';
+    lineOpen_ = false;
+    row_ = newRow;
+    nextColumn_ = 1;
+}
+
+void Transcript::onPlainRunAndLineEnd(int row, int column, std::string_view characters,
+                                      int newRow) {
+    if (characters.empty()) {
+        onLineEnd(newRow);
+        return;
+    }
+    // The screen has checked the characters: they are copied as they are.
+    char* const out = moveTo(row, column, characters.size() + 1);
+    copyFew(out, characters.data(), characters.size());
     out[characters.size()] = '\n';
     lineOpen_ = false;
     row_ = newRow;

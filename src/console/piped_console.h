@@ -19,6 +19,8 @@ public:
     void onPutRun(int row, int column, std::string_view characters) override;
     void onLineEnd(int newRow) override;
     void onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) override;
+    void onPlainRunAndLineEnd(int row, int column, std::string_view characters,
+                              int newRow) override;
     void onClear() override;
     void flush();
 

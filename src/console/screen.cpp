@@ -114,7 +114,10 @@ bool holdsLineEnd(std::string_view text) {
 Printer& Screen::printLineAt(int row, int column, std::string_view text) {
     locate(row, column);
     const auto room = static_cast<std::size_t>(kColumns + 1 - column_);
-    if (row_ == kRows || text.size() > room || holdsLineEnd(text)) {
+    const bool fits = row_ != kRows && text.size() <= room;
+    // Nearly always plain text, which holds no line end; the one check serves the observer too.
+    const bool plain = fits && isPlainText(text);
+    if (!plain && (!fits || holdsLineEnd(text))) {
         // A scroll, a wrap or a line end: the general rules.
         print(text);
         newRow();
@@ -122,7 +125,13 @@ Printer& Screen::printLineAt(int row, int column, std::string_view text) {
     }
     copyFew(reinterpret_cast<char*>(cells_[row_ - 1].data() + (column_ - 1)), text.data(),
             text.size());
-    if (observer_) observer_->onRunAndLineEnd(row_, column_, text, row_ + 1);
+    if (observer_) {
+        if (plain) {
+            observer_->onPlainRunAndLineEnd(row_, column_, text, row_ + 1);
+        } else {
+            observer_->onRunAndLineEnd(row_, column_, text, row_ + 1);
+        }
+    }
     ++row_;
     column_ = 1;
     return *this;

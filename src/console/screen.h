@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,39 @@ public:
         onPutRun(row, column, characters);
         onLineEnd(newRow);
     }
+    // The same for a run of the characters 32 to 126 only (see isPlainText), which an observer
+    // need not check again.
+    virtual void onPlainRunAndLineEnd(int row, int column, std::string_view characters,
+                                      int newRow) {
+        onRunAndLineEnd(row, column, characters, newRow);
+    }
 };
+
+// Whether every character of the text is one of 32 to 126: no line end, no control or 8-bit
+// character. Eight at a time: a byte b below 128 is one of those when b + 96 reaches 128 and
+// b + 1 does not, and below 128 no byte carries into the next; a byte from 128 on fails
+// whatever the others do. The texts are short, so this beats a loop per character; the last
+// word overlaps the one before it.
+inline bool isPlainText(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto plainWord = [&](const char* at) {
+        std::uint64_t x;
+        std::memcpy(&x, at, sizeof x);
+        return ((x | (x + kOnes) | ~(x + 96 * kOnes)) & kHighs) == 0;
+    };
+    const std::size_t n = text.size();
+    if (n < 8) {
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c - 32) >= 95) return false;
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (!plainWord(text.data() + i)) return false;
+    }
+    return plainWord(text.data() + n - 8);
+}
 
 class Screen : public Printer {
 public:

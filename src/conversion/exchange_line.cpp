@@ -40,9 +40,52 @@ ExchangeColumns serialOf(ExchangeColumns field) {
     return {field.first + kReportWidth, field.width - kReportWidth};
 }
 
+// The line as nearly every QSO has it: every text at least as wide as its field, the points
+// within theirs. Checked once, so that the fields then go in as copies of constant widths.
+bool fieldsFillTheirColumns(const ExchangeRecord& record) {
+    const auto fills = [](std::string_view text, ExchangeField field) {
+        return text.size() >= columnsOf(field).width;
+    };
+    return fills(record.date, ExchangeField::Date) && fills(record.hour, ExchangeField::Hour) &&
+           fills(record.minute, ExchangeField::Minute) && fills(record.call, ExchangeField::Call) &&
+           fills(record.sentField, ExchangeField::SentField) &&
+           fills(record.ownLocator, ExchangeField::OwnLocator) &&
+           fills(record.receivedField, ExchangeField::ReceivedField) &&
+           fills(record.locator, ExchangeField::Locator) &&
+           fills(record.remark, ExchangeField::Remark) &&
+           fitsDigits(record.points, columnsOf(ExchangeField::Points).width);
+}
+
+template <ExchangeField F>
+void put(FixedColumns<kExchangeLineLength>& line, std::string_view text) {
+    constexpr ExchangeColumns columns = columnsOf(F);
+    line.put<columns.first, columns.width>(text);
+}
+
+void formatWholeFields(const ExchangeRecord& record, LineBuilder& out) {
+    FixedColumns<kExchangeLineLength> line = out.columns<kExchangeLineLength>();
+    line.blank();
+    put<ExchangeField::Date>(line, record.date);
+    put<ExchangeField::Hour>(line, record.hour);
+    put<ExchangeField::Minute>(line, record.minute);
+    put<ExchangeField::Call>(line, record.call);
+    put<ExchangeField::SentField>(line, record.sentField);
+    put<ExchangeField::OwnLocator>(line, record.ownLocator);
+    put<ExchangeField::ReceivedField>(line, record.receivedField);
+    put<ExchangeField::Locator>(line, record.locator);
+    put<ExchangeField::Remark>(line, record.remark);
+    constexpr ExchangeColumns points = columnsOf(ExchangeField::Points);
+    line.digits<points.first, points.width>(record.points);
+}
+
 }  // namespace
 
 void formatExchangeLine(const ExchangeRecord& record, LineBuilder& out) {
+    if (fieldsFillTheirColumns(record)) {
+        formatWholeFields(record, out);
+        return;
+    }
+    // A short field or wide points: field by field.
     // In the order of ExchangeField, the points aside.
     const std::array<std::string_view, kExchangeLayout.size() - 1> texts{
         record.date,       record.hour,          record.minute,  record.call,  record.sentField,

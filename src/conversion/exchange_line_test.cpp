@@ -73,6 +73,16 @@ TEST(FormatExchangeLine, KeepsItsColumnsWhateverTheValues) {
     }
 }
 
+// Points wider than their five columns print whole, the columns before them as they were.
+TEST(FormatExchangeLine, WidePointsPrintWhole) {
+    ExchangeRecord r = sampleRecord();
+    r.points = -32768;
+    std::string line = formatExchangeLine(r);
+    EXPECT_EQ(line.substr(63), " -32768");
+    r.points = 0;
+    EXPECT_EQ(line.substr(0, 63), formatExchangeLine(r).substr(0, 63));
+}
+
 TEST(ParseExchangeLine, TakesBackWhatTheEdiWriterNeeds) {
     ExchangeRecord r = sampleRecord();
     r.remark = "*DUPE*";

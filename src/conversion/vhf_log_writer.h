@@ -34,8 +34,9 @@ public:
 private:
     Printer& out_;
     std::int64_t pageNumber_ = 0;
-    std::string previousDate_;
-    std::string previousHour_;
+    // Those of the line before: held like the record's own, so that keeping them is a copy.
+    decltype(QsoRecord::date) previousDate_;
+    decltype(QsoRecord::hour) previousHour_;
     std::string line_;
 };
 

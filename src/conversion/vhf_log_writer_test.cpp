@@ -70,6 +70,50 @@ TEST(VhfLogWriter, LongerOwnLocatorPushesTheFirstLineRight) {
                         std::string(71, ' ') + "\r\n");
 }
 
+// Lines of a page whose fields have their usual widths: the own locator on the first only, the
+// date and the hour each where it changes (a new date alone leaves the hour blank), any points
+// right-aligned in seven columns.
+TEST(VhfLogWriter, QsoLinesOfAPage) {
+    TextPrinter out;
+    VhfLogWriter writer(out);
+    QsoRecord r;
+    r.date = "311299";
+    r.hour = "23";
+    r.minute = "59";
+    r.call = "OK1KHL/P   ";
+    r.sentField = "5991001";
+    r.receivedField = "59  002";
+    r.locator = "JN79AB";
+    QsoScore score;
+    score.remark = "      ";
+    score.points = 1234;
+    writer.writePageHeader("T", "  144");
+    const std::size_t header = out.text().size();
+    const auto next = [&](const char* date, const char* hour, std::int16_t points,
+                          std::string_view remark, bool first) {
+        r.date = date;
+        r.hour = hour;
+        score.points = points;
+        score.remark = remark;
+        writer.writeQsoLine(r, score, first, "JO70AA");
+        writer.rememberPrevious(r);
+    };
+    next("311299", "23", 1234, "      ", true);
+    next("311299", "23", -32768, "*DUPE*", false);
+    next("311299", "00", 0, "      ", false);
+    next("010100", "00", 32767, "      ", false);
+    const std::string blank = std::string(71, ' ') + "\r\n";
+    EXPECT_EQ(out.text().substr(header),
+              "311299 23.59  OK1KHL/P    5991001 JO70AA   59  002 JN79AB   1234         \r\n" +
+                  blank +
+                  "         .59  OK1KHL/P    5991001          59  002 JN79AB -32768   *DUPE*\r\n" +
+                  blank +
+                  "       00.59  OK1KHL/P    5991001          59  002 JN79AB      0         \r\n" +
+                  blank +
+                  "010100   .59  OK1KHL/P    5991001          59  002 JN79AB  32767         \r\n" +
+                  blank);
+}
+
 // The page sum and the running total: a value wider than its field prints whole.
 TEST(VhfLogWriter, PageFooters) {
     struct Case {

@@ -14,12 +14,21 @@
 
 namespace vhfedi {
 
-// `count` characters from `in` to `out`. The fields of a line are a few characters each: up to
-// 16 go as two fixed-size copies that overlap in the middle, without a library call or a loop
-// per character.
+// `count` characters from `in` to `out`. The fields of a line are a few characters each, its
+// fixed texts a few dozen: up to 128 go as two fixed-size copies that overlap in the middle,
+// without a library call or a loop per character.
 inline void copyFew(char* out, const char* in, std::size_t count) {
-    if (count > 16) {
+    if (count > 128) {
         std::memcpy(out, in, count);
+    } else if (count >= 64) {
+        std::memcpy(out, in, 64);
+        std::memcpy(out + count - 64, in + count - 64, 64);
+    } else if (count >= 32) {
+        std::memcpy(out, in, 32);
+        std::memcpy(out + count - 32, in + count - 32, 32);
+    } else if (count >= 16) {
+        std::memcpy(out, in, 16);
+        std::memcpy(out + count - 16, in + count - 16, 16);
     } else if (count >= 8) {
         std::memcpy(out, in, 8);
         std::memcpy(out + count - 8, in + count - 8, 8);
@@ -47,6 +56,60 @@ inline bool equalFew(std::string_view a, std::string_view b) {
     if (n > 0) return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
     return true;
 }
+
+// A stretch of N characters of a line whose layout is fixed, room made for all of them at once.
+// The columns are template arguments, so every write is checked against the stretch when the
+// code is compiled, not once per field when it runs; the caller checks once per line that the
+// texts are as wide as their fields.
+template <std::size_t N>
+class FixedColumns {
+public:
+    explicit FixedColumns(char* out) : out_(out) {}
+
+    void blank() { std::memset(out_, ' ', N); }
+    // All N characters from a text of the line's layout.
+    void fill(const char (&pattern)[N + 1]) { std::memcpy(out_, pattern, N); }
+    // The first Width characters of `text`, which must hold them, into the columns from Column
+    // (counted from 1) on.
+    template <std::size_t Column, std::size_t Width>
+    void put(std::string_view text) {
+        static_assert(Column >= 1 && Column - 1 + Width <= N);
+        assert(text.size() >= Width);
+        std::memcpy(out_ + (Column - 1), text.data(), Width);
+    }
+    // A whole number right-aligned in the Width columns from Column on, blanks before it. A
+    // value too wide keeps its last digits: the caller checks that it fits.
+    template <std::size_t Column, std::size_t Width>
+    void digits(std::int64_t value) {
+        static_assert(Column >= 1 && Column - 1 + Width <= N && Width > 0);
+        char* const first = out_ + (Column - 1);
+        std::memset(first, ' ', Width);
+        const bool negative = value < 0;
+        std::uint64_t magnitude =
+            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        char* next = first + Width;
+        do {
+            *--next = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0 && next != first);
+        if (negative && next != first) *--next = '-';
+    }
+
+private:
+    char* out_;
+};
+
+// Whether `value` prints in `width` columns, its sign included. With a constant width the
+// bounds are constants: two comparisons.
+constexpr bool fitsDigits(std::int64_t value, std::size_t width) {
+    if (width == 0) return false;
+    if (width >= 19) return true;
+    std::int64_t below = 1;  // 10 to the power width - 1
+    for (std::size_t i = 1; i < width; ++i) below *= 10;
+    return value > -below && value < below * 10;
+}
+static_assert(fitsDigits(99999, 5) && !fitsDigits(100000, 5));
+static_assert(fitsDigits(-9999, 5) && !fitsDigits(-10000, 5) && !fitsDigits(0, 0));
 
 // Writes one line into `line`, reusing its storage; finish() makes the line the text written.
 // Every write checks its room first and makes more when the storage is short, so no caller has
@@ -108,6 +171,11 @@ public:
         char* out = line_.data() + start_ + (column - 1);
         copyFew(out, text.data(), text.size() < width ? text.size() : width);
         return *this;
+    }
+    // The next N characters, room made for them at once.
+    template <std::size_t N>
+    FixedColumns<N> columns() {
+        return FixedColumns<N>(room(N));
     }
     // A whole number right-aligned in `width` columns; a wider one prints whole.
     LineBuilder& digits(std::int64_t value, std::size_t width) {

@@ -56,9 +56,9 @@ TEST(LineBuilder, AssignFixedCutsAndPads) {
 // The short copy and comparison work in overlapping pieces: every length up to past the
 // largest piece, with a difference at every place.
 TEST(LineBuilder, FewCharactersCopiedAndComparedAtEveryLength) {
-    for (std::size_t length = 0; length <= 20; ++length) {
+    for (std::size_t length = 0; length <= 140; ++length) {
         std::string text;
-        for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i));
+        for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('!' + i % 90));
         std::string copy(length + 2, '#');
         copyFew(copy.data() + 1, text.data(), length);
         EXPECT_EQ(copy, "#" + text + "#") << length;
@@ -68,7 +68,7 @@ TEST(LineBuilder, FewCharactersCopiedAndComparedAtEveryLength) {
         }
         for (std::size_t at = 0; at < length; ++at) {
             std::string other = text;
-            other[at] = 'Z';
+            other[at] = '~';
             EXPECT_FALSE(equalFew(text, other)) << length << " " << at;
         }
     }
