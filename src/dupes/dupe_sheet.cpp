@@ -42,8 +42,11 @@ void DupeSheet::addQso(std::string_view call, std::string_view serial) {
         entry.key[i / 4] = entry.key[i / 4] << 8 | static_cast<unsigned char>(text[i]);
     }
     copyFixed(entry.serial.data(), serial, kSerialWidth);
-    entries_.push_back(entry);
-    sorted_ = false;
+    if (chunks_.empty() || chunks_.back().size() == kChunkEntries) {
+        chunks_.emplace_back().reserve(kChunkEntries);
+    }
+    chunks_.back().push_back(entry);
+    ++count_;
 }
 
 std::array<char, 14> DupeSheet::textOf(const Entry& entry) {
@@ -66,11 +69,11 @@ unsigned char byteOf(const std::array<std::uint32_t, 3>& key, std::size_t index)
 }
 
 // Sorts entries[first, last) by the key bytes from kGroupBytes on, least significant first, each
-// pass stable; `scratch` holds the same range of a second list. A byte that is the same in every
-// entry of the range needs no pass.
+// pass stable; `scratch` holds at least as many entries. A byte that is the same in every entry
+// of the range needs no pass.
 template <typename Entry>
-void sortGroup(std::vector<Entry>& entries, std::vector<Entry>& scratch, std::size_t first,
-               std::size_t last) {
+void sortGroup(std::vector<Entry>& entries, std::size_t first, std::size_t last,
+               std::vector<Entry>& scratch) {
     const std::size_t size = last - first;
     if (size < kSmallGroup) {
         // A small group sorts faster by comparisons than by passes over counts.
@@ -84,50 +87,71 @@ void sortGroup(std::vector<Entry>& entries, std::vector<Entry>& scratch, std::si
             ++counts[index][byteOf(entries[i].key, index)];
         }
     }
-    std::vector<Entry>* from = &entries;
-    std::vector<Entry>* to = &scratch;
+    // The passes take turns between the group's place in `entries` and the start of `scratch`.
+    struct Place {
+        std::vector<Entry>* list;
+        std::size_t first;
+    };
+    Place from{&entries, first};
+    Place to{&scratch, 0};
     for (std::size_t index = kKeyBytes; index-- > kGroupBytes;) {
         std::array<std::size_t, 256>& count = counts[index];
         if (std::find(count.begin(), count.end(), size) != count.end()) continue;
         // The counts become the first place of each byte value.
-        std::size_t place = first;
+        std::size_t place = to.first;
         for (std::size_t& c : count) place += std::exchange(c, place);
-        for (std::size_t i = first; i < last; ++i) {
-            const Entry& entry = (*from)[i];
-            to->at(count[byteOf(entry.key, index)]++) = entry;
+        for (std::size_t i = from.first; i < from.first + size; ++i) {
+            const Entry& entry = (*from.list)[i];
+            to.list->at(count[byteOf(entry.key, index)]++) = entry;
         }
         std::swap(from, to);
     }
-    if (from != &entries)
-        std::copy(from->begin() + first, from->begin() + last, entries.begin() + first);
+    if (from.list != &entries) {
+        std::copy(from.list->begin() + from.first, from.list->begin() + from.first + size,
+                  entries.begin() + first);
+    }
 }
 
 }  // namespace
 
 // A radix sort, linear in the number of entries where a comparison sort grows as n log n. The
-// entries arrive oldest first; reversed, they are in sheet order within every call, and every
-// pass after that is stable. One pass on the
-// first two bytes of the call splits the entries into groups, which then sort one at a time, a
-// byte at a time from the last: a group stays in the cache while its passes run. The passes take
-// a second list of the entries' size.
+// entries are taken newest first; so they are in sheet order within every call, and every pass
+// after that is stable. One pass on the first two bytes of the call splits the entries into
+// groups, which then sort one at a time, a byte at a time from the last: a group stays in the
+// cache while its passes run. The grouping pass writes a list of the entries' size while the
+// chunks are still there; the chunks go before the passes take a second list of the largest
+// group's size.
 void DupeSheet::sort() {
-    if (sorted_) return;
-    std::reverse(entries_.begin(), entries_.end());
+    if (chunks_.empty()) return;
+    // Entries sorted before are older than any in the chunks, and in sheet order they already
+    // stand newest first within each call.
+    const auto forNewestFirst = [this](auto&& use) {
+        for (auto chunk = chunks_.rbegin(); chunk != chunks_.rend(); ++chunk) {
+            for (auto entry = chunk->rbegin(); entry != chunk->rend(); ++entry) use(*entry);
+        }
+        for (const Entry& entry : entries_) use(entry);
+    };
     const auto groupOf = [](const Entry& entry) { return entry.key[0] >> 16; };
     std::vector<std::size_t> starts(65536 + 1, 0);
-    for (const Entry& entry : entries_) ++starts[groupOf(entry) + 1];
-    for (std::size_t g = 1; g < starts.size(); ++g) starts[g] += starts[g - 1];
-    std::vector<Entry> grouped(entries_.size());
+    forNewestFirst([&](const Entry& entry) { ++starts[groupOf(entry) + 1]; });
+    std::size_t largest = 0;
+    for (std::size_t g = 1; g < starts.size(); ++g) {
+        largest = std::max(largest, starts[g]);
+        starts[g] += starts[g - 1];
+    }
+    std::vector<Entry> grouped(count_);
     {
         std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-        for (const Entry& entry : entries_) grouped.at(next[groupOf(entry)]++) = entry;
+        forNewestFirst([&](const Entry& entry) { grouped.at(next[groupOf(entry)]++) = entry; });
     }
+    chunks_ = {};
+    entries_ = {};
+    std::vector<Entry> scratch(largest);
     for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
-        if (starts[g + 1] - starts[g] > 1) sortGroup(grouped, entries_, starts[g], starts[g + 1]);
+        if (starts[g + 1] - starts[g] > 1) sortGroup(grouped, starts[g], starts[g + 1], scratch);
     }
-    entries_.swap(grouped);
+    entries_ = std::move(grouped);
     assert(std::is_sorted(entries_.begin(), entries_.end(), sheetOrder));
-    sorted_ = true;
 }
 
 // In sheet order, an entry is a repeat when the next one has the same call: only the last

@@ -21,7 +21,7 @@ public:
     // Enters one QSO: its 11-character call field and the three serial digits of its sent field.
     void addQso(std::string_view call, std::string_view serial);
 
-    std::size_t count() const { return entries_.size(); }
+    std::size_t count() const { return count_; }
 
     // The entries in sheet order: calls ascending by character code, the newest QSO of a call
     // first, every entry but the first QSO of its call ending in "*D".
@@ -38,6 +38,9 @@ private:
         std::array<std::uint32_t, 3> key;
         std::array<char, 3> serial;
     };
+    // The QSOs wait for the sort in chunks of this many entries (64 KiB): a growing list would
+    // copy itself over and over, into fresh memory each time.
+    static constexpr std::size_t kChunkEntries = 4096;
     static bool sheetOrder(const Entry& a, const Entry& b) { return a.key < b.key; }
     static bool sameCall(const Entry& a, const Entry& b) {
         return a.key[0] == b.key[0] && a.key[1] == b.key[1] && a.key[2] == b.key[2];
@@ -47,8 +50,11 @@ private:
     void sort();
     bool repeated(std::size_t index) const;
 
+    // The QSOs entered since the last sort, in order of arrival.
+    std::vector<std::vector<Entry>> chunks_;
+    // The sorted entries.
     std::vector<Entry> entries_;
-    bool sorted_ = true;
+    std::size_t count_ = 0;
 };
 
 }  // namespace vhfedi
