@@ -9,19 +9,20 @@
 #include <utility>
 
 #include "textfiles/channels.h"
+#include "textfiles/line_builder.h"
 
 namespace vhfedi {
 namespace {
 
-constexpr std::size_t kCallWidth = 11;
-constexpr std::size_t kSerialWidth = 3;
-constexpr std::array<int, DupeSheet::kColumnsPerPage> kColumnStarts{1, 20, 40, 60};
+constexpr std::array<std::size_t, DupeSheet::kColumnsPerPage> kColumnStarts{1, 20, 40, 60};
 constexpr std::string_view kStarLine =
     "***************************************************************************";
 static_assert(kStarLine.size() == 75);
 constexpr std::string_view kBlankLine =
     "                                                                       ";
 static_assert(kBlankLine.size() == 71);
+// The widest row: the last column's start, a call, a serial and the repeat's mark.
+constexpr std::size_t kRowRoom = 60 - 1 + DupeSheet::kCallWidth + DupeSheet::kSerialWidth + 2;
 
 void copyFixed(char* out, std::string_view text, std::size_t width) {
     const std::size_t n = std::min(text.size(), width);
@@ -32,16 +33,9 @@ void copyFixed(char* out, std::string_view text, std::size_t width) {
 }  // namespace
 
 void DupeSheet::addQso(std::string_view call, std::string_view serial) {
-    char text[12];
-    copyFixed(text, call, kCallWidth);
-    text[kCallWidth] = 0;  // below characters 9 to 11 in their part: sorts before any character
     Entry entry{};
-    // Bytes compare as unsigned characters, as memcmp would: a blank before digits, a slash
-    // before digits.
-    for (std::size_t i = 0; i < 12; ++i) {
-        entry.key[i / 4] = entry.key[i / 4] << 8 | static_cast<unsigned char>(text[i]);
-    }
-    copyFixed(entry.serial.data(), serial, kSerialWidth);
+    copyFixed(entry.text.data(), call, kCallWidth);
+    copyFixed(entry.text.data() + kCallWidth, serial, kSerialWidth);
     if (chunks_.empty() || chunks_.back().size() == kChunkEntries) {
         chunks_.emplace_back().reserve(kChunkEntries);
     }
@@ -49,23 +43,15 @@ void DupeSheet::addQso(std::string_view call, std::string_view serial) {
     ++count_;
 }
 
-std::array<char, 14> DupeSheet::textOf(const Entry& entry) {
-    std::array<char, 14> text;
-    for (std::size_t i = 0; i < kCallWidth; ++i) {
-        text[i] = static_cast<char>(entry.key[i / 4] >> (24 - 8 * (i % 4)));
-    }
-    std::copy(entry.serial.begin(), entry.serial.end(), text.begin() + kCallWidth);
-    return text;
-}
-
 namespace {
 
-constexpr std::size_t kKeyBytes = 12;   // the call's 11 and the zero after it
+constexpr std::size_t kKeyBytes = DupeSheet::kCallWidth;
 constexpr std::size_t kGroupBytes = 2;  // the bytes that split the entries into groups first
 constexpr std::size_t kSmallGroup = 256;
 
-unsigned char byteOf(const std::array<std::uint32_t, 3>& key, std::size_t index) {
-    return static_cast<unsigned char>(key[index / 4] >> (24 - 8 * (index % 4)));
+template <typename Entry>
+unsigned char byteOf(const Entry& entry, std::size_t index) {
+    return static_cast<unsigned char>(entry.text[index]);
 }
 
 // Sorts entries[first, last) by the key bytes from kGroupBytes on, least significant first, each
@@ -78,13 +64,15 @@ void sortGroup(std::vector<Entry>& entries, std::size_t first, std::size_t last,
     if (size < kSmallGroup) {
         // A small group sorts faster by comparisons than by passes over counts.
         std::stable_sort(entries.begin() + first, entries.begin() + last,
-                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+                         [](const Entry& a, const Entry& b) {
+                             return std::memcmp(a.text.data(), b.text.data(), kKeyBytes) < 0;
+                         });
         return;
     }
     std::array<std::array<std::size_t, 256>, kKeyBytes> counts{};
     for (std::size_t i = first; i < last; ++i) {
         for (std::size_t index = kGroupBytes; index < kKeyBytes; ++index) {
-            ++counts[index][byteOf(entries[i].key, index)];
+            ++counts[index][byteOf(entries[i], index)];
         }
     }
     // The passes take turns between the group's place in `entries` and the start of `scratch`.
@@ -102,7 +90,7 @@ void sortGroup(std::vector<Entry>& entries, std::size_t first, std::size_t last,
         for (std::size_t& c : count) place += std::exchange(c, place);
         for (std::size_t i = from.first; i < from.first + size; ++i) {
             const Entry& entry = (*from.list)[i];
-            to.list->at(count[byteOf(entry.key, index)]++) = entry;
+            to.list->at(count[byteOf(entry, index)]++) = entry;
         }
         std::swap(from, to);
     }
@@ -131,7 +119,9 @@ void DupeSheet::sort() {
         }
         for (const Entry& entry : entries_) use(entry);
     };
-    const auto groupOf = [](const Entry& entry) { return entry.key[0] >> 16; };
+    const auto groupOf = [](const Entry& entry) {
+        return byteOf(entry, 0) << 8 | byteOf(entry, 1);
+    };
     std::vector<std::size_t> starts(65536 + 1, 0);
     forNewestFirst([&](const Entry& entry) { ++starts[groupOf(entry) + 1]; });
     std::size_t largest = 0;
@@ -166,8 +156,8 @@ std::vector<std::string> DupeSheet::orderedEntries() const {
     std::vector<std::string> texts;
     texts.reserve(copy.entries_.size());
     for (std::size_t i = 0; i < copy.entries_.size(); ++i) {
-        const std::array<char, 14> entry = textOf(copy.entries_[i]);
-        std::string text(entry.begin(), entry.end());
+        const Entry& entry = copy.entries_[i];
+        std::string text(entry.text.begin(), entry.text.end());
         if (copy.repeated(i)) text += "*D";
         texts.push_back(std::move(text));
     }
@@ -180,20 +170,30 @@ void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
     channels.openForOutput(fileName, Channel::DupeSheet);
     Printer& out = channels.output(Channel::DupeSheet);
     const std::size_t count = entries_.size();
+    std::string row;         // one row of a page, built whole and printed in one piece
     std::size_t before = 0;  // entries on the pages already written
     for (int page = 1;; ++page) {
         out.print(logTitle).print("  DUPE LOG                        PAGE  ");
         out.number(page).endLine();
         out.printLine(kStarLine);
-        for (std::size_t row = 1; row <= kRowsPerPage; ++row) {
-            for (std::size_t column = 0; column < kColumnsPerPage; ++column) {
-                const std::size_t position = before + row + column * kRowsPerPage;
+        for (std::size_t r = 1; r <= kRowsPerPage && before + r <= count; ++r) {
+            LineBuilder line(row, kRowRoom);
+            std::size_t column = 0;
+            for (; column < kColumnsPerPage; ++column) {
+                const std::size_t position = before + r + column * kRowsPerPage;
                 if (position > count) break;
-                const std::array<char, 14> text = textOf(entries_[position - 1]);
-                out.tab(kColumnStarts[column]);
-                out.print(std::string_view(text.data(), text.size()));
-                if (repeated(position - 1)) out.print("*D");
-                if (column + 1 == kColumnsPerPage) out.endLine();
+                const Entry& entry = entries_[position - 1];
+                line.blanksTo(kColumnStarts[column]).text({entry.text.data(), entry.text.size()});
+                if (repeated(position - 1)) line.text("*D");
+            }
+            line.finish();
+            // A full row ends its line; a partial one (on the last page) is ended by the next
+            // row's move to column 1 or by the sheet's end.
+            out.tab(1);
+            if (column == kColumnsPerPage) {
+                out.printLine(row);
+            } else {
+                out.print(row);
             }
         }
         if (count <= before + kEntriesPerPage) break;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +17,8 @@ public:
     static constexpr int kRowsPerPage = 50;
     static constexpr int kColumnsPerPage = 4;
     static constexpr int kEntriesPerPage = kRowsPerPage * kColumnsPerPage;
+    static constexpr std::size_t kCallWidth = 11;
+    static constexpr std::size_t kSerialWidth = 3;
 
     // Enters one QSO: its 11-character call field and the three serial digits of its sent field.
     void addQso(std::string_view call, std::string_view serial);
@@ -31,22 +33,23 @@ public:
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
-    // The call as three big-endian numbers, so that sorting compares integers instead of eleven
-    // bytes: characters 1 to 4, 5 to 8, 9 to 11. QSOs of one call keep their order of arrival
-    // through the sort (stable), newest first. An entry takes 16 bytes.
+    // The call and the serial as the sheet shows them. Calls sort by their bytes as unsigned
+    // characters, as memcmp compares them: a blank before digits, a slash before digits. QSOs of
+    // one call keep their order of arrival through the sort (stable), newest first. An entry
+    // takes 16 bytes, so that one move copies it.
     struct Entry {
-        std::array<std::uint32_t, 3> key;
-        std::array<char, 3> serial;
+        std::array<char, kCallWidth + kSerialWidth> text;
+        std::array<char, 2> unused;
     };
     // The QSOs wait for the sort in chunks of this many entries (64 KiB): a growing list would
     // copy itself over and over, into fresh memory each time.
     static constexpr std::size_t kChunkEntries = 4096;
-    static bool sheetOrder(const Entry& a, const Entry& b) { return a.key < b.key; }
-    static bool sameCall(const Entry& a, const Entry& b) {
-        return a.key[0] == b.key[0] && a.key[1] == b.key[1] && a.key[2] == b.key[2];
+    static bool sheetOrder(const Entry& a, const Entry& b) {
+        return std::memcmp(a.text.data(), b.text.data(), kCallWidth) < 0;
     }
-    // The call (11) and the serial (3), as the sheet shows them.
-    static std::array<char, 14> textOf(const Entry& entry);
+    static bool sameCall(const Entry& a, const Entry& b) {
+        return std::memcmp(a.text.data(), b.text.data(), kCallWidth) == 0;
+    }
     void sort();
     bool repeated(std::size_t index) const;
 
