@@ -30,6 +30,18 @@ void copyFixed(char* out, std::string_view text, std::size_t width) {
     std::memset(out + n, ' ', width - n);
 }
 
+template <typename Entry>
+unsigned char byteOf(const Entry& entry, std::size_t index) {
+    return static_cast<unsigned char>(entry.text[index]);
+}
+
+// The group of an entry: the first two bytes of its call.
+constexpr std::size_t kGroups = 65536;
+template <typename Entry>
+std::size_t groupOf(const Entry& entry) {
+    return std::size_t{byteOf(entry, 0)} << 8 | byteOf(entry, 1);
+}
+
 }  // namespace
 
 void DupeSheet::addQso(std::string_view call, std::string_view serial) {
@@ -40,6 +52,8 @@ void DupeSheet::addQso(std::string_view call, std::string_view serial) {
         chunks_.emplace_back().reserve(kChunkEntries);
     }
     chunks_.back().push_back(entry);
+    if (groupSizes_.empty()) groupSizes_.resize(kGroups);
+    ++groupSizes_[groupOf(entry)];
     ++count_;
 }
 
@@ -48,11 +62,6 @@ namespace {
 constexpr std::size_t kKeyBytes = DupeSheet::kCallWidth;
 constexpr std::size_t kGroupBytes = 2;  // the bytes that split the entries into groups first
 constexpr std::size_t kSmallGroup = 256;
-
-template <typename Entry>
-unsigned char byteOf(const Entry& entry, std::size_t index) {
-    return static_cast<unsigned char>(entry.text[index]);
-}
 
 // Sorts entries[first, last) by the key bytes from kGroupBytes on, least significant first, each
 // pass stable; `scratch` holds at least as many entries. A byte that is the same in every entry
@@ -106,9 +115,9 @@ void sortGroup(std::vector<Entry>& entries, std::size_t first, std::size_t last,
 // entries are taken newest first; so they are in sheet order within every call, and every pass
 // after that is stable. One pass on the first two bytes of the call splits the entries into
 // groups, which then sort one at a time, a byte at a time from the last: a group stays in the
-// cache while its passes run. The grouping pass writes a list of the entries' size while the
-// chunks are still there; the chunks go before the passes take a second list of the largest
-// group's size.
+// cache while its passes run. The groups' sizes are counted as the QSOs come, so the grouping is
+// the only pass over the chunks; it writes a list of the entries' size while the chunks are still
+// there, and the chunks go before the passes take a second list of the largest group's size.
 void DupeSheet::sort() {
     if (chunks_.empty()) return;
     // Entries sorted before are older than any in the chunks, and in sheet order they already
@@ -119,15 +128,11 @@ void DupeSheet::sort() {
         }
         for (const Entry& entry : entries_) use(entry);
     };
-    const auto groupOf = [](const Entry& entry) {
-        return byteOf(entry, 0) << 8 | byteOf(entry, 1);
-    };
-    std::vector<std::size_t> starts(65536 + 1, 0);
-    forNewestFirst([&](const Entry& entry) { ++starts[groupOf(entry) + 1]; });
+    std::vector<std::size_t> starts(kGroups + 1, 0);
     std::size_t largest = 0;
-    for (std::size_t g = 1; g < starts.size(); ++g) {
-        largest = std::max(largest, starts[g]);
-        starts[g] += starts[g - 1];
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        largest = std::max(largest, groupSizes_[g]);
+        starts[g + 1] = starts[g] + groupSizes_[g];
     }
     std::vector<Entry> grouped(count_);
     {

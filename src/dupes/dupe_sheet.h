@@ -57,6 +57,9 @@ private:
     std::vector<std::vector<Entry>> chunks_;
     // The sorted entries.
     std::vector<Entry> entries_;
+    // The entries of each group of the sort (the first two bytes of the call), sorted or not;
+    // empty before the first QSO.
+    std::vector<std::size_t> groupSizes_;
     std::size_t count_ = 0;
 };
 
