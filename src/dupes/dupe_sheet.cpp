@@ -48,13 +48,26 @@ void DupeSheet::addQso(std::string_view call, std::string_view serial) {
     Entry entry{};
     copyFixed(entry.text.data(), call, kCallWidth);
     copyFixed(entry.text.data() + kCallWidth, serial, kSerialWidth);
-    if (chunks_.empty() || chunks_.back().size() == kChunkEntries) {
-        chunks_.emplace_back().reserve(kChunkEntries);
-    }
-    chunks_.back().push_back(entry);
-    if (groupSizes_.empty()) groupSizes_.resize(kGroups);
-    ++groupSizes_[groupOf(entry)];
+    addEntry(entry);
     ++count_;
+}
+
+void DupeSheet::addEntry(const Entry& entry) {
+    if (bucketOfGroup_.empty()) bucketOfGroup_.resize(kGroups);
+    std::uint32_t& slot = bucketOfGroup_[groupOf(entry)];
+    if (slot == 0) {
+        buckets_.push_back({groupOf(entry), 0, {}});
+        slot = static_cast<std::uint32_t>(buckets_.size());
+    }
+    Bucket& bucket = buckets_[slot - 1];
+    if (bucket.chunks.empty() || bucket.chunks.back().size() == bucket.chunks.back().capacity()) {
+        // A group's chunks grow with it up to the full size: a log of many groups with a few
+        // QSOs each keeps no empty room worth speaking of.
+        bucket.chunks.emplace_back().reserve(
+            std::clamp<std::size_t>(bucket.size, 16, kChunkEntries));
+    }
+    bucket.chunks.back().push_back(entry);
+    ++bucket.size;
 }
 
 namespace {
@@ -112,56 +125,71 @@ void sortGroup(std::vector<Entry>& entries, std::size_t first, std::size_t last,
 }  // namespace
 
 // A radix sort, linear in the number of entries where a comparison sort grows as n log n. The
-// entries are taken newest first; so they are in sheet order within every call, and every pass
-// after that is stable. One pass on the first two bytes of the call splits the entries into
-// groups, which then sort one at a time, a byte at a time from the last: a group stays in the
-// cache while its passes run. The groups' sizes are counted as the QSOs come, so the grouping is
-// the only pass over the chunks; it writes a list of the entries' size while the chunks are still
-// there, and the chunks go before the passes take a second list of the largest group's size.
+// QSOs wait for it already split into groups by the first two bytes of the call; the groups sort
+// one at a time, a byte at a time from the last, each pass stable: a group stays in the cache
+// while its passes run. A group is taken newest first, so it is in sheet order within every call
+// from the start. Its chunks go as soon as it is taken, and its sorted entries fill chunks of
+// the sorted list in their memory: beside the entries, the sort needs two lists of the largest
+// group's size.
 void DupeSheet::sort() {
-    if (chunks_.empty()) return;
-    // Entries sorted before are older than any in the chunks, and in sheet order they already
-    // stand newest first within each call.
-    const auto forNewestFirst = [this](auto&& use) {
-        for (auto chunk = chunks_.rbegin(); chunk != chunks_.rend(); ++chunk) {
-            for (auto entry = chunk->rbegin(); entry != chunk->rend(); ++entry) use(*entry);
+    if (buckets_.empty()) return;
+    if (sortedCount_ > 0) {
+        // Entries sorted before are older than any waiting; reversed, they stand oldest first
+        // within each call, as they arrived.
+        for (const Bucket& bucket : buckets_) bucketOfGroup_[bucket.group] = 0;
+        std::vector<Bucket> waiting = std::exchange(buckets_, {});
+        for (std::size_t i = sortedCount_; i-- > 0;) addEntry(sortedEntry(i));
+        sorted_ = {};
+        sortedCount_ = 0;
+        for (const Bucket& bucket : waiting) {
+            for (const std::vector<Entry>& chunk : bucket.chunks) {
+                for (const Entry& entry : chunk) addEntry(entry);
+            }
         }
-        for (const Entry& entry : entries_) use(entry);
-    };
-    std::vector<std::size_t> starts(kGroups + 1, 0);
+    }
+    std::sort(buckets_.begin(), buckets_.end(),
+              [](const Bucket& a, const Bucket& b) { return a.group < b.group; });
     std::size_t largest = 0;
-    for (std::size_t g = 0; g < kGroups; ++g) {
-        largest = std::max(largest, groupSizes_[g]);
-        starts[g + 1] = starts[g] + groupSizes_[g];
-    }
-    std::vector<Entry> grouped(count_);
-    {
-        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-        forNewestFirst([&](const Entry& entry) { grouped.at(next[groupOf(entry)]++) = entry; });
-    }
-    chunks_ = {};
-    entries_ = {};
+    for (const Bucket& bucket : buckets_) largest = std::max(largest, bucket.size);
+    std::vector<Entry> group(largest);
     std::vector<Entry> scratch(largest);
-    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
-        if (starts[g + 1] - starts[g] > 1) sortGroup(grouped, starts[g], starts[g + 1], scratch);
+    for (Bucket& bucket : buckets_) {
+        std::size_t next = 0;
+        for (auto chunk = bucket.chunks.rbegin(); chunk != bucket.chunks.rend(); ++chunk) {
+            for (auto entry = chunk->rbegin(); entry != chunk->rend(); ++entry) {
+                group.at(next++) = *entry;
+            }
+        }
+        bucket.chunks = {};
+        if (bucket.size > 1) sortGroup(group, 0, bucket.size, scratch);
+        for (std::size_t i = 0; i < bucket.size; ++i) {
+            if (sortedCount_ % kChunkEntries == 0) sorted_.emplace_back().reserve(kChunkEntries);
+            sorted_.back().push_back(group[i]);
+            ++sortedCount_;
+        }
     }
-    entries_ = std::move(grouped);
-    assert(std::is_sorted(entries_.begin(), entries_.end(), sheetOrder));
+    for (const Bucket& bucket : buckets_) bucketOfGroup_[bucket.group] = 0;
+    buckets_.clear();
+#ifndef NDEBUG
+    for (std::size_t i = 1; i < sortedCount_; ++i) {
+        assert(!sheetOrder(sortedEntry(i), sortedEntry(i - 1)));
+    }
+#endif
 }
 
 // In sheet order, an entry is a repeat when the next one has the same call: only the last
 // entry of a call's group, its first QSO, goes unmarked.
 bool DupeSheet::repeated(std::size_t index) const {
-    return index + 1 < entries_.size() && sameCall(entries_[index], entries_[index + 1]);
+    return index + 1 < sortedCount_ && sameCall(sortedEntry(index), sortedEntry(index + 1));
 }
 
 std::vector<std::string> DupeSheet::orderedEntries() const {
     DupeSheet copy = *this;
     copy.sort();
     std::vector<std::string> texts;
-    texts.reserve(copy.entries_.size());
-    for (std::size_t i = 0; i < copy.entries_.size(); ++i) {
-        const Entry& entry = copy.entries_[i];
+    texts.reserve(copy.sortedCount_);
+    for (std::size_t i = 0; i < copy.sortedCount_; ++i) {
+        const Entry& entry = copy.sortedEntry(i);
         std::string text(entry.text.begin(), entry.text.end());
         if (copy.repeated(i)) text += "*D";
         texts.push_back(std::move(text));
@@ -174,7 +202,7 @@ void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
     sort();
     channels.openForOutput(fileName, Channel::DupeSheet);
     Printer& out = channels.output(Channel::DupeSheet);
-    const std::size_t count = entries_.size();
+    const std::size_t count = sortedCount_;
     std::string row;         // one row of a page, built whole and printed in one piece
     std::size_t before = 0;  // entries on the pages already written
     for (int page = 1;; ++page) {
@@ -187,7 +215,7 @@ void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
             for (; column < kColumnsPerPage; ++column) {
                 const std::size_t position = before + r + column * kRowsPerPage;
                 if (position > count) break;
-                const Entry& entry = entries_[position - 1];
+                const Entry& entry = sortedEntry(position - 1);
                 line.blanksTo(kColumnStarts[column]).text({entry.text.data(), entry.text.size()});
                 if (repeated(position - 1)) line.text("*D");
             }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -41,25 +42,37 @@ private:
         std::array<char, kCallWidth + kSerialWidth> text;
         std::array<char, 2> unused;
     };
-    // The QSOs wait for the sort in chunks of this many entries (64 KiB): a growing list would
-    // copy itself over and over, into fresh memory each time.
+    // Entries are kept in chunks of at most this many (64 KiB): a growing list would copy
+    // itself over and over, into fresh memory each time, and a sorted chunk takes the memory of
+    // the waiting ones already sorted.
     static constexpr std::size_t kChunkEntries = 4096;
+    // The QSOs of one group (the first two bytes of the call) waiting for the sort, in order of
+    // arrival.
+    struct Bucket {
+        std::size_t group = 0;
+        std::size_t size = 0;
+        std::vector<std::vector<Entry>> chunks;
+    };
     static bool sheetOrder(const Entry& a, const Entry& b) {
         return std::memcmp(a.text.data(), b.text.data(), kCallWidth) < 0;
     }
     static bool sameCall(const Entry& a, const Entry& b) {
         return std::memcmp(a.text.data(), b.text.data(), kCallWidth) == 0;
     }
+    void addEntry(const Entry& entry);
     void sort();
+    const Entry& sortedEntry(std::size_t index) const {
+        return sorted_.at(index / kChunkEntries).at(index % kChunkEntries);
+    }
     bool repeated(std::size_t index) const;
 
-    // The QSOs entered since the last sort, in order of arrival.
-    std::vector<std::vector<Entry>> chunks_;
-    // The sorted entries.
-    std::vector<Entry> entries_;
-    // The entries of each group of the sort (the first two bytes of the call), sorted or not;
-    // empty before the first QSO.
-    std::vector<std::size_t> groupSizes_;
+    // The waiting QSOs by group, and for each group 1 + the index of its bucket (0: none yet);
+    // the table is made with the first QSO.
+    std::vector<Bucket> buckets_;
+    std::vector<std::uint32_t> bucketOfGroup_;
+    // The entries sorted so far, in sheet order.
+    std::vector<std::vector<Entry>> sorted_;
+    std::size_t sortedCount_ = 0;
     std::size_t count_ = 0;
 };
 
