@@ -9,19 +9,20 @@
 #include <utility>
 
 #include "textfiles/channels.h"
+#include "textfiles/line_builder.h"
 
 namespace vhfedi {
 namespace {
 
-constexpr std::size_t kCallWidth = 11;
-constexpr std::size_t kSerialWidth = 3;
-constexpr std::array<int, DupeSheet::kColumnsPerPage> kColumnStarts{1, 20, 40, 60};
+constexpr std::array<std::size_t, DupeSheet::kColumnsPerPage> kColumnStarts{1, 20, 40, 60};
 constexpr std::string_view kStarLine =
     "***************************************************************************";
 static_assert(kStarLine.size() == 75);
 constexpr std::string_view kBlankLine =
     "                                                                       ";
 static_assert(kBlankLine.size() == 71);
+// The widest row: the last column's start, a call, a serial and the repeat's mark.
+constexpr std::size_t kRowRoom = 60 - 1 + DupeSheet::kCallWidth + DupeSheet::kSerialWidth + 2;
 
 void copyFixed(char* out, std::string_view text, std::size_t width) {
     const std::size_t n = std::min(text.size(), width);
@@ -29,121 +30,167 @@ void copyFixed(char* out, std::string_view text, std::size_t width) {
     std::memset(out + n, ' ', width - n);
 }
 
+template <typename Entry>
+unsigned char byteOf(const Entry& entry, std::size_t index) {
+    return static_cast<unsigned char>(entry.text[index]);
+}
+
+// The group of an entry: the first two bytes of its call.
+constexpr std::size_t kGroups = 65536;
+template <typename Entry>
+std::size_t groupOf(const Entry& entry) {
+    return std::size_t{byteOf(entry, 0)} << 8 | byteOf(entry, 1);
+}
+
 }  // namespace
 
 void DupeSheet::addQso(std::string_view call, std::string_view serial) {
-    char text[12];
-    copyFixed(text, call, kCallWidth);
-    text[kCallWidth] = 0;  // below characters 9 to 11 in their part: sorts before any character
     Entry entry{};
-    // Bytes compare as unsigned characters, as memcmp would: a blank before digits, a slash
-    // before digits.
-    for (std::size_t i = 0; i < 12; ++i) {
-        entry.key[i / 4] = entry.key[i / 4] << 8 | static_cast<unsigned char>(text[i]);
-    }
-    copyFixed(entry.serial.data(), serial, kSerialWidth);
-    entries_.push_back(entry);
-    sorted_ = false;
+    copyFixed(entry.text.data(), call, kCallWidth);
+    copyFixed(entry.text.data() + kCallWidth, serial, kSerialWidth);
+    addEntry(entry);
+    ++count_;
 }
 
-std::array<char, 14> DupeSheet::textOf(const Entry& entry) {
-    std::array<char, 14> text;
-    for (std::size_t i = 0; i < kCallWidth; ++i) {
-        text[i] = static_cast<char>(entry.key[i / 4] >> (24 - 8 * (i % 4)));
+void DupeSheet::addEntry(const Entry& entry) {
+    if (bucketOfGroup_.empty()) bucketOfGroup_.resize(kGroups);
+    std::uint32_t& slot = bucketOfGroup_[groupOf(entry)];
+    if (slot == 0) {
+        buckets_.push_back({groupOf(entry), 0, {}});
+        slot = static_cast<std::uint32_t>(buckets_.size());
     }
-    std::copy(entry.serial.begin(), entry.serial.end(), text.begin() + kCallWidth);
-    return text;
+    Bucket& bucket = buckets_[slot - 1];
+    if (bucket.chunks.empty() || bucket.chunks.back().size() == bucket.chunks.back().capacity()) {
+        // A group's chunks grow with it up to the full size: a log of many groups with a few
+        // QSOs each keeps no empty room worth speaking of.
+        bucket.chunks.emplace_back().reserve(
+            std::clamp<std::size_t>(bucket.size, 16, kChunkEntries));
+    }
+    bucket.chunks.back().push_back(entry);
+    ++bucket.size;
 }
 
 namespace {
 
-constexpr std::size_t kKeyBytes = 12;   // the call's 11 and the zero after it
+constexpr std::size_t kKeyBytes = DupeSheet::kCallWidth;
 constexpr std::size_t kGroupBytes = 2;  // the bytes that split the entries into groups first
 constexpr std::size_t kSmallGroup = 256;
 
-unsigned char byteOf(const std::array<std::uint32_t, 3>& key, std::size_t index) {
-    return static_cast<unsigned char>(key[index / 4] >> (24 - 8 * (index % 4)));
-}
-
 // Sorts entries[first, last) by the key bytes from kGroupBytes on, least significant first, each
-// pass stable; `scratch` holds the same range of a second list. A byte that is the same in every
-// entry of the range needs no pass.
+// pass stable; `scratch` holds at least as many entries. A byte that is the same in every entry
+// of the range needs no pass.
 template <typename Entry>
-void sortGroup(std::vector<Entry>& entries, std::vector<Entry>& scratch, std::size_t first,
-               std::size_t last) {
+void sortGroup(std::vector<Entry>& entries, std::size_t first, std::size_t last,
+               std::vector<Entry>& scratch) {
     const std::size_t size = last - first;
     if (size < kSmallGroup) {
         // A small group sorts faster by comparisons than by passes over counts.
         std::stable_sort(entries.begin() + first, entries.begin() + last,
-                         [](const Entry& a, const Entry& b) { return a.key < b.key; });
+                         [](const Entry& a, const Entry& b) {
+                             return std::memcmp(a.text.data(), b.text.data(), kKeyBytes) < 0;
+                         });
         return;
     }
     std::array<std::array<std::size_t, 256>, kKeyBytes> counts{};
     for (std::size_t i = first; i < last; ++i) {
         for (std::size_t index = kGroupBytes; index < kKeyBytes; ++index) {
-            ++counts[index][byteOf(entries[i].key, index)];
+            ++counts[index][byteOf(entries[i], index)];
         }
     }
-    std::vector<Entry>* from = &entries;
-    std::vector<Entry>* to = &scratch;
+    // The passes take turns between the group's place in `entries` and the start of `scratch`.
+    struct Place {
+        std::vector<Entry>* list;
+        std::size_t first;
+    };
+    Place from{&entries, first};
+    Place to{&scratch, 0};
     for (std::size_t index = kKeyBytes; index-- > kGroupBytes;) {
         std::array<std::size_t, 256>& count = counts[index];
         if (std::find(count.begin(), count.end(), size) != count.end()) continue;
         // The counts become the first place of each byte value.
-        std::size_t place = first;
+        std::size_t place = to.first;
         for (std::size_t& c : count) place += std::exchange(c, place);
-        for (std::size_t i = first; i < last; ++i) {
-            const Entry& entry = (*from)[i];
-            to->at(count[byteOf(entry.key, index)]++) = entry;
+        for (std::size_t i = from.first; i < from.first + size; ++i) {
+            const Entry& entry = (*from.list)[i];
+            to.list->at(count[byteOf(entry, index)]++) = entry;
         }
         std::swap(from, to);
     }
-    if (from != &entries)
-        std::copy(from->begin() + first, from->begin() + last, entries.begin() + first);
+    if (from.list != &entries) {
+        std::copy(from.list->begin() + from.first, from.list->begin() + from.first + size,
+                  entries.begin() + first);
+    }
 }
 
 }  // namespace
 
 // A radix sort, linear in the number of entries where a comparison sort grows as n log n. The
-// entries arrive oldest first; reversed, they are in sheet order within every call, and every
-// pass after that is stable. One pass on the
-// first two bytes of the call splits the entries into groups, which then sort one at a time, a
-// byte at a time from the last: a group stays in the cache while its passes run. The passes take
-// a second list of the entries' size.
+// QSOs wait for it already split into groups by the first two bytes of the call; the groups sort
+// one at a time, a byte at a time from the last, each pass stable: a group stays in the cache
+// while its passes run. A group is taken newest first, so it is in sheet order within every call
+// from the start. Its chunks go as soon as it is taken, and its sorted entries fill chunks of
+// the sorted list in their memory: beside the entries, the sort needs two lists of the largest
+// group's size.
 void DupeSheet::sort() {
-    if (sorted_) return;
-    std::reverse(entries_.begin(), entries_.end());
-    const auto groupOf = [](const Entry& entry) { return entry.key[0] >> 16; };
-    std::vector<std::size_t> starts(65536 + 1, 0);
-    for (const Entry& entry : entries_) ++starts[groupOf(entry) + 1];
-    for (std::size_t g = 1; g < starts.size(); ++g) starts[g] += starts[g - 1];
-    std::vector<Entry> grouped(entries_.size());
-    {
-        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-        for (const Entry& entry : entries_) grouped.at(next[groupOf(entry)]++) = entry;
+    if (buckets_.empty()) return;
+    if (sortedCount_ > 0) {
+        // Entries sorted before are older than any waiting; reversed, they stand oldest first
+        // within each call, as they arrived.
+        for (const Bucket& bucket : buckets_) bucketOfGroup_[bucket.group] = 0;
+        std::vector<Bucket> waiting = std::exchange(buckets_, {});
+        for (std::size_t i = sortedCount_; i-- > 0;) addEntry(sortedEntry(i));
+        sorted_ = {};
+        sortedCount_ = 0;
+        for (const Bucket& bucket : waiting) {
+            for (const std::vector<Entry>& chunk : bucket.chunks) {
+                for (const Entry& entry : chunk) addEntry(entry);
+            }
+        }
     }
-    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
-        if (starts[g + 1] - starts[g] > 1) sortGroup(grouped, entries_, starts[g], starts[g + 1]);
+    std::sort(buckets_.begin(), buckets_.end(),
+              [](const Bucket& a, const Bucket& b) { return a.group < b.group; });
+    std::size_t largest = 0;
+    for (const Bucket& bucket : buckets_) largest = std::max(largest, bucket.size);
+    std::vector<Entry> group(largest);
+    std::vector<Entry> scratch(largest);
+    for (Bucket& bucket : buckets_) {
+        std::size_t next = 0;
+        for (auto chunk = bucket.chunks.rbegin(); chunk != bucket.chunks.rend(); ++chunk) {
+            for (auto entry = chunk->rbegin(); entry != chunk->rend(); ++entry) {
+                group.at(next++) = *entry;
+            }
+        }
+        bucket.chunks = {};
+        if (bucket.size > 1) sortGroup(group, 0, bucket.size, scratch);
+        for (std::size_t i = 0; i < bucket.size; ++i) {
+            if (sortedCount_ % kChunkEntries == 0) sorted_.emplace_back().reserve(kChunkEntries);
+            sorted_.back().push_back(group[i]);
+            ++sortedCount_;
+        }
     }
-    entries_.swap(grouped);
-    assert(std::is_sorted(entries_.begin(), entries_.end(), sheetOrder));
-    sorted_ = true;
+    for (const Bucket& bucket : buckets_) bucketOfGroup_[bucket.group] = 0;
+    buckets_.clear();
+#ifndef NDEBUG
+    for (std::size_t i = 1; i < sortedCount_; ++i) {
+        assert(!sheetOrder(sortedEntry(i), sortedEntry(i - 1)));
+    }
+#endif
 }
 
 // In sheet order, an entry is a repeat when the next one has the same call: only the last
 // entry of a call's group, its first QSO, goes unmarked.
 bool DupeSheet::repeated(std::size_t index) const {
-    return index + 1 < entries_.size() && sameCall(entries_[index], entries_[index + 1]);
+    return index + 1 < sortedCount_ && sameCall(sortedEntry(index), sortedEntry(index + 1));
 }
 
 std::vector<std::string> DupeSheet::orderedEntries() const {
     DupeSheet copy = *this;
     copy.sort();
     std::vector<std::string> texts;
-    texts.reserve(copy.entries_.size());
-    for (std::size_t i = 0; i < copy.entries_.size(); ++i) {
-        const std::array<char, 14> entry = textOf(copy.entries_[i]);
-        std::string text(entry.begin(), entry.end());
+    texts.reserve(copy.sortedCount_);
+    for (std::size_t i = 0; i < copy.sortedCount_; ++i) {
+        const Entry& entry = copy.sortedEntry(i);
+        std::string text(entry.text.begin(), entry.text.end());
         if (copy.repeated(i)) text += "*D";
         texts.push_back(std::move(text));
     }
@@ -155,21 +202,31 @@ void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
     sort();
     channels.openForOutput(fileName, Channel::DupeSheet);
     Printer& out = channels.output(Channel::DupeSheet);
-    const std::size_t count = entries_.size();
+    const std::size_t count = sortedCount_;
+    std::string row;         // one row of a page, built whole and printed in one piece
     std::size_t before = 0;  // entries on the pages already written
     for (int page = 1;; ++page) {
         out.print(logTitle).print("  DUPE LOG                        PAGE  ");
         out.number(page).endLine();
         out.printLine(kStarLine);
-        for (std::size_t row = 1; row <= kRowsPerPage; ++row) {
-            for (std::size_t column = 0; column < kColumnsPerPage; ++column) {
-                const std::size_t position = before + row + column * kRowsPerPage;
+        for (std::size_t r = 1; r <= kRowsPerPage && before + r <= count; ++r) {
+            LineBuilder line(row, kRowRoom);
+            std::size_t column = 0;
+            for (; column < kColumnsPerPage; ++column) {
+                const std::size_t position = before + r + column * kRowsPerPage;
                 if (position > count) break;
-                const std::array<char, 14> text = textOf(entries_[position - 1]);
-                out.tab(kColumnStarts[column]);
-                out.print(std::string_view(text.data(), text.size()));
-                if (repeated(position - 1)) out.print("*D");
-                if (column + 1 == kColumnsPerPage) out.endLine();
+                const Entry& entry = sortedEntry(position - 1);
+                line.blanksTo(kColumnStarts[column]).text({entry.text.data(), entry.text.size()});
+                if (repeated(position - 1)) line.text("*D");
+            }
+            line.finish();
+            // A full row ends its line; a partial one (on the last page) is ended by the next
+            // row's move to column 1 or by the sheet's end.
+            out.tab(1);
+            if (column == kColumnsPerPage) {
+                out.printLine(row);
+            } else {
+                out.print(row);
             }
         }
         if (count <= before + kEntriesPerPage) break;

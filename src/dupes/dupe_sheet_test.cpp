@@ -122,6 +122,23 @@ TEST(DupeSheet, SameOrderAsSortingInEachQsoOnArrival) {
     }
 }
 
+// A log longer than the lists the QSOs wait in, written out halfway and then entered further:
+// the QSOs entered after the writing still go in front of their call's earlier ones.
+TEST(DupeSheet, LongLogEnteredFurtherAfterWriting) {
+    std::mt19937 random(7);
+    const std::vector<std::string> calls = {"OK1KHL", "OK1KHL/P", "OK2A", "OK1KH", "DL0GTH", ""};
+    std::vector<Qso> qsos;
+    for (int i = 0; i < 9000; ++i) {
+        qsos.push_back({callField(calls[random() % calls.size()]), std::to_string(100 + i % 900)});
+    }
+    const auto half = qsos.begin() + 5000;
+    DupeSheet sheet = sheetOf({qsos.begin(), half});
+    writtenSheet(sheet, "LOG");
+    for (auto qso = half; qso != qsos.end(); ++qso) sheet.addQso(qso->call, qso->serial);
+    EXPECT_EQ(sheet.count(), qsos.size());
+    EXPECT_EQ(sheet.orderedEntries(), insertOneByOne(qsos));
+}
+
 // Entries numbered in sheet order: call C0001, C0002 ... with the serial of their number.
 std::vector<Qso> numberedQsos(int count) {
     std::vector<Qso> qsos;
