@@ -1,6 +1,8 @@
 // The dupe list and its printout. QSOs are collected as they come and put in sheet order once,
 // when the sheet is written: the same order as sorting each QSO into a list as it arrives (the
-// call test first, so a repeat goes in front of its call's group), in O(n log n).
+// call test first, so a repeat goes in front of its call's group). The sort takes one group
+// of calls (their first two bytes) at a time, by radix passes for a large group and by
+// comparisons for a small one: its time grows with the length of the log, not faster.
 #include "dupes/dupe_sheet.h"
 
 #include <algorithm>
