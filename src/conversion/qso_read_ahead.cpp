@@ -100,6 +100,7 @@ const QsoReadAhead::Batch& QsoReadAhead::nextFilledBatch() {
             handover.freedOne.notify_one();
         }
         held_ = nullptr;
+        current_ = nullptr;  // in the batch given back (which the ring's growth may move)
         step_ = 0;
         // A log longer than one batch is read on by a thread of its own.
         if (++batch_ == 1) startThread();

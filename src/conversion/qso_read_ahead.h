@@ -52,9 +52,6 @@ public:
     static constexpr std::size_t kCacheLine = 64;
 
 private:
-    // Each thread writes only cache lines of its own, apart from the handover once per batch: a
-    // line that both wrote at every QSO would be passed from core to core at every QSO, and that
-    // costs more than the reading ahead saves.
     // How a turn of the reading ended: nextQsoLine and the fields of the line it found, then atEnd.
     enum class Outcome : std::uint8_t {
         Qso,         // a QSO line, and the input goes on
@@ -80,6 +77,10 @@ private:
         std::exception_ptr error;  // of its last step, when that one failed
         std::array<Step, kBatchSteps> steps;
     };
+    // Each thread writes only cache lines of its own, apart from the handover once per batch: a
+    // line that both wrote at every QSO would be passed from core to core at every QSO, and that
+    // costs more than the reading ahead saves.
+    //
     // The reading side: once the thread runs, no other touches it. It keeps its own copy of the
     // answers, as the run goes on writing the totals next to them.
     struct alignas(kCacheLine) Reader {
