@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace vhfedi {
 namespace {
 
 using testing::dataFile;
+using testing::FileSizeLimit;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
@@ -154,6 +156,50 @@ TEST(ConversionRun, PageLoopScreenShowsEachSerialUnderTheBanner) {
     }
     expected.push_back({0, 0, "<clear>"});
     EXPECT_EQ(std::vector<PrintedRuns::Run>(banner + 1, loop.end()), expected);
+}
+
+// A long log whose .log fails at its first write, while the reading thread waits far ahead with
+// its ring full: the conversion stops at the QSO it was writing, the reading thread with it, and
+// what it wrote before is what an unlimited run writes.
+TEST(ConversionRun, AWriteFailureInALongLogStopsAtTheQsoBeingWritten) {
+    TempDir dir;
+    std::string log = "144MHZ TEST  OK1ABC\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+        char line[100];
+        std::snprintf(line, sizeof line,
+                      "  2CW  12-Jun-99 %02d:%02d  %03d  OK%dABC         599  599  %03d  JO60AB"
+                      "             1\r\n",
+                      i / 60 % 24, i % 60, i % 1000, i % 10, i * 7 % 1000);
+        log += line;
+    }
+    writeFile("log.dat", log);
+    Conversion whole("log\rJO70AA\rAN");
+    whole.run();
+    const std::string wholeExchange = readFile("log.asc");
+
+    Conversion failing("log\rJO70AA\rAN");
+    {
+        // Below the first 256 KiB that the .log writes at once, above the .asc's share of them.
+        FileSizeLimit limit(200'000);
+        try {
+            failing.run();
+            FAIL() << "no error for the file size limit";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.code(), kDeviceIoError);
+            EXPECT_EQ(error.file(), "log.log");
+        }
+        failing.channels.close(Channel::ExchangeOut);
+    }
+    const std::string exchange = readFile("log.asc");
+    const auto lines = static_cast<int>(std::count(exchange.begin(), exchange.end(), '\n'));
+    EXPECT_GT(lines, 1000);
+    EXPECT_LT(lines, 2000);
+    EXPECT_EQ(exchange, wholeExchange.substr(0, exchange.size()));
+    // The failing write is that of the QSO after the last exchange line (in this log, not a page
+    // footer's), and the counter shows that QSO.
+    char next[8];
+    std::snprintf(next, sizeof next, "%03d", (lines + 1) % 1000);
+    EXPECT_EQ(failing.console.screen().rowText(10).substr(34, 3), next) << lines << " lines";
 }
 
 }  // namespace

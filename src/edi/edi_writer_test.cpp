@@ -4,9 +4,7 @@
 #include "edi/edi_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -22,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::dataFile;
+using testing::FileSizeLimit;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
@@ -276,26 +275,6 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
         c.check();
     }
 }
-
-// Lets files of this process grow to `bytes` only: a write beyond fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        const rlimit limit{bytes, previous_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
 
 TEST(EdiWriter, DiskFullInTheRecordsIsNeverReportedAsSuccess) {
     TempDir dir;
