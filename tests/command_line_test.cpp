@@ -21,14 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::filesIn;
+using testing::kSourceDir;
 using testing::readFile;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::sampleKeys;
 using testing::TempDir;
 using testing::writeFile;
-
-const fs::path kSource = VHFEDI_SOURCE_DIR;
 
 // Runs the binary in the current folder with the arguments and the keys on stdin.
 RunResult runBinary(const std::vector<std::string>& arguments, const std::string& keys) {
@@ -54,7 +53,7 @@ TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " ..." : ""));
         TempDir dir;
-        fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
+        fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
         // The keys of a whole run wait on stdin: none of them is read.
         const RunResult result = runBinary(c.arguments, sampleKeys());
         EXPECT_EQ(result.status, c.status);
@@ -104,7 +103,7 @@ TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
         {"points that overflow", "sample\rJO70EC\rNAx", true, "\nOverflow\n" + kFatalEnd,
          "vhfedi: Overflow\n"},
     };
-    const std::string log = readFile(kSource / "examples" / "sample.dat");
+    const std::string log = readFile(kSourceDir / "examples" / "sample.dat");
     const std::string firstPoints = "JO70IF             28\r\n";
     ASSERT_NE(log.find(firstPoints), std::string::npos);
     std::string overflowing = log;
@@ -123,7 +122,7 @@ TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
 TEST(ErrorLine, GeneralErrorNamesTheFile) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
-    fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
+    fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
     fs::create_symlink("/dev/full", "OK1ABC.LOG");
     const RunResult result = runBinary({}, sampleKeys());
     EXPECT_EQ(result.status, 1);
@@ -136,7 +135,7 @@ TEST(ErrorLine, GeneralErrorNamesTheFile) {
 
 TEST(ErrorLine, NoLineWhenTheRunEndsWithoutAnError) {
     TempDir dir;
-    fs::copy_file(kSource / "examples" / "sample.dat", "sample.dat");
+    fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
     const RunResult completed = runBinary({}, sampleKeys());
     EXPECT_EQ(completed.status, 0);
     EXPECT_EQ(completed.errors, "");

@@ -19,13 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::filesIn;
+using testing::kSampleExpected;
+using testing::kSampleStartKeys;
+using testing::kSourceDir;
 using testing::readFile;
 using testing::sampleKeys;
 using testing::TempDir;
 using testing::writeFile;
-
-const fs::path kSource = VHFEDI_SOURCE_DIR;
-const fs::path kExpected = kSource / "tests" / "data" / "sample";
 
 const std::string kFatalEnd = "Hit any key to return to system\n";
 const std::string kGeneralError = "Obecna chyba programu, pokracujte prosim pozorneji.\n";
@@ -35,9 +35,8 @@ const std::string kHeaderDone = "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN";
 const std::string kRecordsDone = "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI";
 
 // The keys of the bundled sample: the start dialogue, then the title page and the remarks.
-const std::string kStartKeys = "sample\rJO70EC\rAA";
 std::string titleKeys() {
-    return sampleKeys().substr(kStartKeys.size());
+    return sampleKeys().substr(kSampleStartKeys.size());
 }
 // The sample's title page keys for a log without its QSOs: the offered QSO count and points are
 // declined and the sample's typed instead, and the ODX, which such a log has none of, is typed.
@@ -60,10 +59,10 @@ std::string expected(const std::string& name) {
                                                           {"sample.abc", "expected.abc"},
                                                           {"reg1test.dat", "expected.reg1test.dat"},
                                                           {"OK1ABC.LOG", "expected.edi"}};
-    return readFile(kExpected / files.at(name));
+    return readFile(kSampleExpected / files.at(name));
 }
 std::string sampleLog() {
-    return readFile(kSource / "examples" / "sample.dat");
+    return readFile(kSourceDir / "examples" / "sample.dat");
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -232,7 +231,7 @@ TEST_P(WriteFaults, EndTheRunAndLeaveTheOtherFiles) {
     };
     testing::BinaryRun run(limited());
     if (fault.linkedOnceShown.empty()) makeLink();
-    run.send(kStartKeys);
+    run.send(kSampleStartKeys);
     if (!fault.linkedOnceShown.empty()) {
         ASSERT_TRUE(run.waitFor(fault.linkedOnceShown));
         makeLink();
@@ -327,7 +326,7 @@ std::string doctoredWorkingFile(const std::map<int, std::string>& values) {
 // Edit mode over the sample's 48 values: each confirmed as it stands, or typed anew where its
 // old value is refused.
 std::string editKeys(const std::map<int, std::string>& typed) {
-    std::string keys = kStartKeys + "A";
+    std::string keys = kSampleStartKeys + "A";
     for (int field = 1; field <= 48; ++field) {
         const auto value = typed.find(field);
         keys += value == typed.end() ? "A" : value->second + "\rA";
@@ -381,7 +380,7 @@ std::vector<BadInput> badInputs() {
         {"NoLineEnds",
          "no line ends at all: one title up to the first comma, no QSO",
          [=] { writeFile("sample.dat", replaced(log, "\r\n", "")); },
-         kStartKeys + titleKeysTypingTheLogsFigures(),
+         kSampleStartKeys + titleKeysTypingTheLogsFigures(),
          0,
          {kRecordsDone},
          [](const Result&) {
@@ -398,11 +397,11 @@ std::vector<BadInput> badInputs() {
         {"OnlyCtrlZ",
          "only Ctrl-Z",
          [] { writeFile("sample.dat", "\x1a"); },
-         kStartKeys + titleKeysTypingTheLogsFigures(),
+         kSampleStartKeys + titleKeysTypingTheLogsFigures(),
          0,
          {kRecordsDone},
          [](const Result&) {
-             const fs::path empty = kSource / "tests" / "data" / "conversion" / "empty";
+             const fs::path empty = kSourceDir / "tests" / "data" / "conversion" / "empty";
              EXPECT_EQ(readFile("sample.log"), readFile(empty / "expected.log"));
              EXPECT_EQ(readFile("sample.abc"), readFile(empty / "expected.abc"));
              EXPECT_EQ(readFile("sample.asc"), "");
@@ -411,7 +410,7 @@ std::vector<BadInput> badInputs() {
         {"BinaryNoise",
          "binary noise",
          [] { writeFile("sample.dat", binaryNoise()); },
-         kStartKeys + titleKeysTypingTheLogsFigures(),
+         kSampleStartKeys + titleKeysTypingTheLogsFigures(),
          0,
          {kRecordsDone},
          [](const Result&) {
@@ -518,7 +517,7 @@ std::vector<BadInput> badInputs() {
         {"TypedControlCharacters",
          "title page values typed with control and 8-bit characters",
          [=] { writeFile("sample.dat", log); },
-         kStartKeys + "a\tb\r\x1b\r\x7f\r\xe1\r\x01\ra\nb\r" + titleKeys(),
+         kSampleStartKeys + "a\tb\r\x1b\r\x7f\r\xe1\r\x01\ra\nb\r" + titleKeys(),
          0,
          {"[REG1TEST;1]\nNAZEV ZAVODU? a.b", kRefused, kRefused, kRefused, kRefused, kRefused,
           kRefused, "NAZEV ZAVODU? Polni den 2024", "JE ZAPIS SPRAVNY? (A/N)", kRecordsDone},
@@ -556,7 +555,7 @@ std::vector<BadInput> badInputs() {
              writeFile("sample.dat", log);
              writeFile("reg1test.dat", cutWorkingFile);
          },
-         kStartKeys + "A" + std::string(20, 'A') + titleKeys(),
+         kSampleStartKeys + "A" + std::string(20, 'A') + titleKeys(),
          0,
          {kEditQuestion,
           "vychozi soubor neni k dispozici, nebo neni kompletni.\nMusite vypsat novy.\n"

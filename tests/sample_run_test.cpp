@@ -13,13 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::filesIn;
+using testing::kSampleExpected;
+using testing::kSourceDir;
 using testing::readFile;
 using testing::RunResult;
 using testing::sampleKeys;
 using testing::TempDir;
-
-const fs::path kSource = VHFEDI_SOURCE_DIR;
-const fs::path kExpected = kSource / "tests" / "data" / "sample";
 
 // The two lines at the top of every screen of the start dialogue and the conversion, as the
 // transcript shows them.
@@ -30,7 +29,7 @@ const std::string kFatalEnd = "Hit any key to return to system\n";
 
 TEST(SampleRun, WritesTheExpectedFiles) {
     TempDir dir;
-    fs::copy_file(kSource / "examples" / "sample.dat", dir.path() / "sample.dat");
+    fs::copy_file(kSourceDir / "examples" / "sample.dat", dir.path() / "sample.dat");
     const RunResult result = testing::runBinary(sampleKeys());
 
     EXPECT_EQ(result.status, 0) << result.errors;
@@ -38,12 +37,12 @@ TEST(SampleRun, WritesTheExpectedFiles) {
     EXPECT_EQ(filesIn(dir.path()),
               (std::set<std::string>{"sample.dat", "sample.log", "sample.asc", "sample.abc",
                                      "reg1test.dat", "OK1ABC.LOG"}));
-    EXPECT_EQ(readFile("sample.log"), readFile(kExpected / "expected.log"));
-    EXPECT_EQ(readFile("sample.asc"), readFile(kExpected / "expected.asc"));
-    EXPECT_EQ(readFile("sample.abc"), readFile(kExpected / "expected.abc"));
-    EXPECT_EQ(readFile("reg1test.dat"), readFile(kExpected / "expected.reg1test.dat"));
-    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kExpected / "expected.edi"));
-    EXPECT_EQ(result.screen, readFile(kExpected / "expected.transcript"));
+    EXPECT_EQ(readFile("sample.log"), readFile(kSampleExpected / "expected.log"));
+    EXPECT_EQ(readFile("sample.asc"), readFile(kSampleExpected / "expected.asc"));
+    EXPECT_EQ(readFile("sample.abc"), readFile(kSampleExpected / "expected.abc"));
+    EXPECT_EQ(readFile("reg1test.dat"), readFile(kSampleExpected / "expected.reg1test.dat"));
+    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kSampleExpected / "expected.edi"));
+    EXPECT_EQ(result.screen, readFile(kSampleExpected / "expected.transcript"));
 }
 
 TEST(SampleRun, MissingLogGivesTheFatalReport) {
@@ -76,7 +75,7 @@ TEST(SampleRun, InputEndingInTheDialogueEndsTheRun) {
 TEST(SampleRun, FileThatCannotBeClosedFailsTheRun) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
-    fs::copy_file(kSource / "examples" / "sample.dat", dir.path() / "sample.dat");
+    fs::copy_file(kSourceDir / "examples" / "sample.dat", dir.path() / "sample.dat");
     // The exchange file stays open until the dupe sheet is written; its buffered lines fail when
     // it is closed then, before the title page handles errors.
     fs::create_symlink("/dev/full", dir.path() / "sample.asc");
@@ -84,14 +83,14 @@ TEST(SampleRun, FileThatCannotBeClosedFailsTheRun) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "vhfedi: sample.asc: No space left on device\n");
     // The screen of a sound run up to the last serial of the conversion, then the report.
-    const std::string sound = readFile(kExpected / "expected.transcript");
+    const std::string sound = readFile(kSampleExpected / "expected.transcript");
     const std::string lastSerial = "                                  062\n";
     const auto converted = sound.find(lastSerial);
     ASSERT_NE(converted, std::string::npos);
     EXPECT_EQ(result.screen,
               sound.substr(0, converted + lastSerial.size()) + "\nDisk full\n" + kFatalEnd);
     EXPECT_FALSE(fs::exists("reg1test.dat"));
-    EXPECT_EQ(readFile("sample.log"), readFile(kExpected / "expected.log"));
+    EXPECT_EQ(readFile("sample.log"), readFile(kSampleExpected / "expected.log"));
 }
 
 }  // namespace

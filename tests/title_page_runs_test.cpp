@@ -12,14 +12,13 @@ namespace vhfedi {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kSampleExpected;
+using testing::kSampleStartKeys;
+using testing::kSourceDir;
 using testing::readFile;
 using testing::RunResult;
 using testing::sampleKeys;
 using testing::TempDir;
-
-const fs::path kSource = VHFEDI_SOURCE_DIR;
-const fs::path kExpected = kSource / "tests" / "data" / "sample";
-const std::string kStartKeys = "sample\rJO70EC\rAA";
 
 // The sample's keys with the key at field 30 (the offered QSO count) replaced.
 std::string withField30(const std::string& keys) {
@@ -33,7 +32,7 @@ std::string withField30(const std::string& keys) {
 class TitlePageRuns : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy_file(kSource / "examples" / "sample.dat", dir_.path() / "sample.dat");
+        fs::copy_file(kSourceDir / "examples" / "sample.dat", dir_.path() / "sample.dat");
     }
     TempDir dir_;
 };
@@ -41,7 +40,7 @@ protected:
 // A run that answers N at the edit question and ends at the first confirmation, and one in edit
 // mode that ends there: neither may take the title page with it.
 TEST_F(TitlePageRuns, RunsThatEndEarlyKeepTheLastCompleteTitlePage) {
-    const std::string complete = readFile(kExpected / "expected.reg1test.dat");
+    const std::string complete = readFile(kSampleExpected / "expected.reg1test.dat");
     // The backup holds every item of the working file as a line: the remark splits at its comma.
     std::string backup = complete;
     backup.replace(backup.find(", druhy"), 2, "\r\n");
@@ -49,33 +48,33 @@ TEST_F(TitlePageRuns, RunsThatEndEarlyKeepTheLastCompleteTitlePage) {
     // A new title page with a value typed, or edit mode: Escape at the first confirmation.
     for (const char* keys : {"Nx\r\x1b", "A\x1b"}) {
         SCOPED_TRACE(keys);
-        const RunResult ended = testing::runBinary(kStartKeys + keys);
+        const RunResult ended = testing::runBinary(kSampleStartKeys + keys);
         EXPECT_EQ(ended.status, 4);
         EXPECT_EQ(readFile("reg1test.dat"), "");
         EXPECT_EQ(readFile("reg1test.bak"), backup);
 
         // The next run finds the short working file: the backup stays, and edit mode offers it.
-        const RunResult next = testing::runBinary(kStartKeys + "A\x1b");
+        const RunResult next = testing::runBinary(kSampleStartKeys + "A\x1b");
         EXPECT_EQ(next.status, 4);
         EXPECT_EQ(readFile("reg1test.bak"), backup);
         EXPECT_NE(next.screen.find("NAZEV ZAVODU                                Polni den 2024\n"),
                   std::string::npos);
     }
     // Confirming every old value brings the working file back whole.
-    const RunResult restored = testing::runBinary(kStartKeys + "A" + std::string(48, 'A') +
+    const RunResult restored = testing::runBinary(kSampleStartKeys + "A" + std::string(48, 'A') +
                                                   "Prvni den pekne podminky do JN99, druhy den "
                                                   "dest.\rA\r\r");
     EXPECT_EQ(restored.status, 0) << restored.errors;
     EXPECT_EQ(readFile("reg1test.dat"), complete);
     EXPECT_EQ(readFile("reg1test.bak"), backup);
-    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kExpected / "expected.edi"));
+    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kSampleExpected / "expected.edi"));
 }
 
 TEST_F(TitlePageRuns, OfferedFiguresTakenDeclinedOrEscaped) {
     // Declined, the field is asked and typed: the claim differs, the records stay counted.
     const RunResult declined = testing::runBinary(withField30("N70\rA"));
     EXPECT_EQ(declined.status, 0) << declined.errors;
-    std::string edi = readFile(kExpected / "expected.edi");
+    std::string edi = readFile(kSampleExpected / "expected.edi");
     edi.replace(edi.find("CQSOs=62;1"), 10, "CQSOs=70;1");
     EXPECT_EQ(readFile("OK1ABC.LOG"), edi);
     EXPECT_NE(declined.screen.find("POCET VSECH SPOJENI                         62\n"),
@@ -85,7 +84,7 @@ TEST_F(TitlePageRuns, OfferedFiguresTakenDeclinedOrEscaped) {
     fs::remove("reg1test.dat");
     const RunResult escaped = testing::runBinary(withField30("\x1b"));
     EXPECT_EQ(escaped.status, 4);
-    const std::string working = readFile(kExpected / "expected.reg1test.dat");
+    const std::string working = readFile(kSampleExpected / "expected.reg1test.dat");
     std::size_t end = 0;
     for (int line = 0; line < 29; ++line) end = working.find("\r\n", end) + 2;
     EXPECT_EQ(readFile("reg1test.dat"), working.substr(0, end));

@@ -18,9 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Snapshot = TmuxSession::Snapshot;
 
-const fs::path kSource = VHFEDI_SOURCE_DIR;
-const fs::path kExpected = kSource / "tests" / "data" / "sample";
-
 const std::string kBanner =
     std::string(11, ' ') + "PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI";
 const std::string kVersion = std::string(27, ' ') + "VERZE 2.0";
@@ -55,7 +52,7 @@ struct SampleKeys {
 };
 
 SampleKeys readSampleKeys() {
-    const std::string keys = readFile(kSource / "examples" / "sample.keys");
+    const std::string keys = readFile(kSourceDir / "examples" / "sample.keys");
     std::size_t at = 0;
     const auto line = [&] {
         const auto end = keys.find('\r', at);
@@ -91,7 +88,7 @@ const SampleKeys& sampleKeys() {
 // The working file of the sample run, one entry per line: the 48 confirmed values, the marker,
 // the remark.
 const std::vector<std::string>& expectedWorkingLines() {
-    static const auto lines = crlfLines(readFile(kExpected / "expected.reg1test.dat"));
+    static const auto lines = crlfLines(readFile(kSampleExpected / "expected.reg1test.dat"));
     return lines;
 }
 
@@ -162,7 +159,7 @@ class WholeRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-        fs::copy_file(kSource / "examples" / "sample.dat", folder_.path() / "sample.dat");
+        fs::copy_file(kSourceDir / "examples" / "sample.dat", folder_.path() / "sample.dat");
         session_.emplace(folder_.path());
         session().start("'" + std::string(VHFEDI_BINARY) + "'");
     }
@@ -320,7 +317,7 @@ protected:
     }
 
     std::string file(const std::string& name) const { return readFile(folder_.path() / name); }
-    std::string expected(const std::string& name) const { return readFile(kExpected / name); }
+    std::string expected(const std::string& name) const { return readFile(kSampleExpected / name); }
 
     // The conversion's three files, as in every run that got past the conversion.
     void expectConvertedFiles() const {

@@ -110,33 +110,34 @@ void Transcript::onPutRun(int row, int column, std::string_view characters) {
     lineOpen_ = true;
 }
 
-void Transcript::onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) {
+// One room for the move, the run and the line end. A plain run (checked by the screen) is
+// copied as it is.
+[[gnu::always_inline]] inline void Transcript::putRunAndLineEnd(int row, int column,
+                                                                std::string_view characters,
+                                                                int newRow, bool plain) {
     if (characters.empty()) {
         onLineEnd(newRow);
         return;
     }
-    // One room for the move, the run and the line end.
     char* const out = moveTo(row, column, characters.size() + 1);
-    putShown(out, characters);
+    if (plain) {
+        copyFew(out, characters.data(), characters.size());
+    } else {
+        putShown(out, characters);
+    }
     out[characters.size()] = '\n';
     lineOpen_ = false;
     row_ = newRow;
     nextColumn_ = 1;
 }
 
+void Transcript::onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) {
+    putRunAndLineEnd(row, column, characters, newRow, false);
+}
+
 void Transcript::onPlainRunAndLineEnd(int row, int column, std::string_view characters,
                                       int newRow) {
-    if (characters.empty()) {
-        onLineEnd(newRow);
-        return;
-    }
-    // The screen has checked the characters: they are copied as they are.
-    char* const out = moveTo(row, column, characters.size() + 1);
-    copyFew(out, characters.data(), characters.size());
-    out[characters.size()] = '\n';
-    lineOpen_ = false;
-    row_ = newRow;
-    nextColumn_ = 1;
+    putRunAndLineEnd(row, column, characters, newRow, true);
 }
 
 void Transcript::onLineEnd(int newRow) {

@@ -32,6 +32,7 @@ private:
     char* room(std::size_t count);
     // The run as the transcript shows it, into `out`.
     static void putShown(char* out, std::string_view characters);
+    void putRunAndLineEnd(int row, int column, std::string_view characters, int newRow, bool plain);
 
     int fd_;
     // What waits to be written: the first used_ bytes. Kept at its full size, so that a put is

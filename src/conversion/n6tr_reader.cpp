@@ -84,10 +84,10 @@ struct OwnDigits {
     return {3 - own, digits.substr(digits.size() - own)};
 }
 
-// The digits the serial rule keeps of a plain serial, into `kept`; their count. A serial from
-// 1000 to 9999 keeps its four; any other the second to fourth of value + 1000, which has four
-// digits or more: the three below its leading one.
-[[gnu::always_inline]] inline std::size_t keptDigits(std::string_view digits, char (&kept)[4]) {
+// The digits the serial rule keeps of a plain serial, into `kept` (room for four); their count.
+// A serial from 1000 to 9999 keeps its four; any other the second to fourth of value + 1000,
+// which has four digits or more: the three below its leading one.
+[[gnu::always_inline]] inline std::size_t keptDigits(std::string_view digits, char* kept) {
     if (digits.size() <= 4) {
         const OwnDigits d = ownDigits(digits);
         std::fill_n(kept, d.zeros, '0');
@@ -110,14 +110,11 @@ struct OwnDigits {
 }
 
 // A serial from 1000 to 9999 keeps its four digits; any other gets the serial rule's three: the
-// second to fourth characters of the number text of value + 1000. Written into `buffer`.
-std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24]) {
-    if (const auto plain = plainSerial(serialText)) {
-        char digits[4];
-        const std::size_t count = keptDigits(*plain, digits);
-        std::copy_n(digits, count, buffer);
-        return std::string_view(buffer, count);
-    }
+// second to fourth characters of the number text of value + 1000. Written into `buffer`;
+// `plain` is plainSerial of the text.
+std::string_view serialDigitsOf(std::string_view serialText,
+                                const std::optional<std::string_view>& plain, char (&buffer)[24]) {
+    if (plain) return std::string_view(buffer, keptDigits(*plain, buffer));
     const double number = value(serialText);
     const bool fourDigits = number >= 1000 && number <= 9999;
     const std::string text = numberText(fourDigits ? number : number + 1000);
@@ -134,14 +131,15 @@ std::string_view serialDigitsOf(std::string_view serialText, char (&buffer)[24])
     out.assignFixed(report, 3);
     // The usual serial: its digits go straight from the line into the field. Built in a buffer
     // first, they were read back before the writes had settled, which stalled every line.
-    if (const auto plain = plainSerial(serial); plain && plain->size() <= 4) {
+    const auto plain = plainSerial(serial);
+    if (plain && plain->size() <= 4) {
         const OwnDigits kept = ownDigits(*plain);
         if (kept.zeros + kept.own.size() == 3) out.appendBlanks(1);
         out.append(std::string_view("000", kept.zeros)).append(kept.own);
         return;
     }
     char buffer[24];
-    const std::string_view serialDigits = serialDigitsOf(serial, buffer);
+    const std::string_view serialDigits = serialDigitsOf(serial, plain, buffer);
     if (serialDigits.size() == 4) {
         out.append(serialDigits);
     } else {
@@ -158,9 +156,12 @@ template <std::size_t N>
         return text.find_first_not_of(' ') == std::string_view::npos;
     };
     const std::string_view cut = prefix.substr(0, 5);
-    if (cut.size() >= 1 && cut[0] == '6' && blanksOnly(cut.substr(1))) {
+    const auto alone = [&](char code) {
+        return cut.size() >= 1 && cut[0] == code && blanksOnly(cut.substr(1));
+    };
+    if (alone('6')) {
         band = "   50";
-    } else if (cut.size() >= 1 && cut[0] == '2' && blanksOnly(cut.substr(1))) {
+    } else if (alone('2')) {
         band = "  144";
     } else {
         band.assignFixed(prefix, 5);
@@ -239,7 +240,7 @@ std::string mapBand(std::string_view prefix) {
 
 std::string serialDigits(std::string_view serialText) {
     char buffer[24];
-    return std::string(serialDigitsOf(serialText, buffer));
+    return std::string(serialDigitsOf(serialText, plainSerial(serialText), buffer));
 }
 
 namespace {

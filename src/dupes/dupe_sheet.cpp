@@ -78,50 +78,41 @@ constexpr std::size_t kKeyBytes = DupeSheet::kCallWidth;
 constexpr std::size_t kGroupBytes = 2;  // the bytes that split the entries into groups first
 constexpr std::size_t kSmallGroup = 256;
 
-// Sorts entries[first, last) by the key bytes from kGroupBytes on, least significant first, each
-// pass stable; `scratch` holds at least as many entries. A byte that is the same in every entry
-// of the range needs no pass.
+// Sorts the first `size` entries by the key bytes from kGroupBytes on, least significant first,
+// each pass stable; `scratch` holds at least as many entries. A byte that is the same in every
+// entry needs no pass.
 template <typename Entry>
-void sortGroup(std::vector<Entry>& entries, std::size_t first, std::size_t last,
-               std::vector<Entry>& scratch) {
-    const std::size_t size = last - first;
+void sortGroup(std::vector<Entry>& entries, std::size_t size, std::vector<Entry>& scratch) {
     if (size < kSmallGroup) {
         // A small group sorts faster by comparisons than by passes over counts.
-        std::stable_sort(entries.begin() + first, entries.begin() + last,
+        std::stable_sort(entries.begin(), entries.begin() + size,
                          [](const Entry& a, const Entry& b) {
                              return std::memcmp(a.text.data(), b.text.data(), kKeyBytes) < 0;
                          });
         return;
     }
     std::array<std::array<std::size_t, 256>, kKeyBytes> counts{};
-    for (std::size_t i = first; i < last; ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         for (std::size_t index = kGroupBytes; index < kKeyBytes; ++index) {
             ++counts[index][byteOf(entries[i], index)];
         }
     }
-    // The passes take turns between the group's place in `entries` and the start of `scratch`.
-    struct Place {
-        std::vector<Entry>* list;
-        std::size_t first;
-    };
-    Place from{&entries, first};
-    Place to{&scratch, 0};
+    // The passes take turns between `entries` and `scratch`.
+    std::vector<Entry>* from = &entries;
+    std::vector<Entry>* to = &scratch;
     for (std::size_t index = kKeyBytes; index-- > kGroupBytes;) {
         std::array<std::size_t, 256>& count = counts[index];
         if (std::find(count.begin(), count.end(), size) != count.end()) continue;
         // The counts become the first place of each byte value.
-        std::size_t place = to.first;
+        std::size_t place = 0;
         for (std::size_t& c : count) place += std::exchange(c, place);
-        for (std::size_t i = from.first; i < from.first + size; ++i) {
-            const Entry& entry = (*from.list)[i];
-            to.list->at(count[byteOf(entry, index)]++) = entry;
+        for (std::size_t i = 0; i < size; ++i) {
+            const Entry& entry = (*from)[i];
+            to->at(count[byteOf(entry, index)]++) = entry;
         }
         std::swap(from, to);
     }
-    if (from.list != &entries) {
-        std::copy(from.list->begin() + from.first, from.list->begin() + from.first + size,
-                  entries.begin() + first);
-    }
+    if (from != &entries) std::copy(from->begin(), from->begin() + size, entries.begin());
 }
 
 }  // namespace
@@ -163,7 +154,7 @@ void DupeSheet::sort() {
             }
         }
         bucket.chunks = {};
-        if (bucket.size > 1) sortGroup(group, 0, bucket.size, scratch);
+        if (bucket.size > 1) sortGroup(group, bucket.size, scratch);
         for (std::size_t i = 0; i < bucket.size; ++i) {
             if (sortedCount_ % kChunkEntries == 0) sorted_.emplace_back().reserve(kChunkEntries);
             sorted_.back().push_back(group[i]);

@@ -57,6 +57,22 @@ inline bool equalFew(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The decimal digits of `value`, a '-' before them when it is negative, written backwards from
+// `end`, no further down than `first`: a value too wide keeps its last digits. Returns where
+// they begin.
+inline char* digitsBackwards(char* first, char* end, std::int64_t value) {
+    const bool negative = value < 0;
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    char* next = end;
+    do {
+        *--next = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 && next != first);
+    if (negative && next != first) *--next = '-';
+    return next;
+}
+
 // A stretch of N characters of a line whose layout is fixed, room made for all of them at once.
 // The columns are template arguments, so every write is checked against the stretch when the
 // code is compiled, not once per field when it runs; the caller checks once per line that the
@@ -84,15 +100,7 @@ public:
         static_assert(Column >= 1 && Column - 1 + Width <= N && Width > 0);
         char* const first = out_ + (Column - 1);
         std::memset(first, ' ', Width);
-        const bool negative = value < 0;
-        std::uint64_t magnitude =
-            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        char* next = first + Width;
-        do {
-            *--next = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0 && next != first);
-        if (negative && next != first) *--next = '-';
+        digitsBackwards(first, first + Width, value);
     }
 
 private:
@@ -181,15 +189,7 @@ public:
     LineBuilder& digits(std::int64_t value, std::size_t width) {
         char buffer[kMaxDigits];
         char* const end = buffer + sizeof buffer;
-        char* first = end;
-        const bool negative = value < 0;
-        std::uint64_t magnitude =
-            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        do {
-            *--first = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (negative) *--first = '-';
+        const char* const first = digitsBackwards(buffer, end, value);
         const auto size = static_cast<std::size_t>(end - first);
         if (size < width) blanks(width - size);
         return text(std::string_view(first, size));

@@ -76,14 +76,21 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
     return lines;
 }
 
+// The source tree, the sample log's expected files in it, and the start dialogue's keys for the
+// sample log: its name, its locator, distances and the dupe sheet.
+inline const std::filesystem::path kSourceDir = VHFEDI_SOURCE_DIR;
+inline const std::filesystem::path kSampleExpected =
+    std::filesystem::path(VHFEDI_SOURCE_DIR) / "tests" / "data" / "sample";
+inline const std::string kSampleStartKeys = "sample\rJO70EC\rAA";
+
 // The keys of a whole first run on the bundled sample, as examples/sample.keys holds them.
 inline std::string sampleKeys() {
-    return readFile(std::filesystem::path(VHFEDI_SOURCE_DIR) / "examples" / "sample.keys");
+    return readFile(kSourceDir / "examples" / "sample.keys");
 }
 
 // A file from the source tree's tests/data folder.
 inline std::string dataFile(const std::string& name) {
-    return readFile(std::filesystem::path(VHFEDI_SOURCE_DIR) / "tests" / "data" / name);
+    return readFile(kSourceDir / "tests" / "data" / name);
 }
 
 // Lets files of this process grow to `bytes` only: a write beyond fails as on a full disk.
