@@ -275,8 +275,8 @@ constexpr std::size_t kFieldsReach = kLoggedPoints.offset + kLoggedPoints.length
 
 }  // namespace
 
-void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
-                  QsoRecord& record) {
+QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
+    QsoRecord record;
     const int s = startColumn;
     if (line.size() >= static_cast<std::size_t>(s) + kFieldsReach) {
         // The usual line holds every field whole: each is cut at its offset with its length,
@@ -290,6 +290,7 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
         const auto asMidTakesIt = [&](FieldAt at) { return fieldText(line, s, at); };
         cutFields(line, s, asMidTakesIt, monthDigits, record);
     }
+    return record;
 }
 
 bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,

@@ -34,14 +34,7 @@ std::string serialDigits(std::string_view serialText);
 
 // Cuts a QSO line with start column S into its fields. monthDigits is taken from the line's
 // month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
-void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
-                  QsoRecord& record);
-
-inline QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
-    QsoRecord record;
-    parseQsoLine(line, startColumn, monthDigits, record);
-    return record;
-}
+QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits);
 
 // Reads items from the log until one is a QSO line; false at the end of the input. A candidate
 // without a start column is no QSO line and is passed over like the others. The line is seen in

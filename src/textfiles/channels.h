@@ -37,10 +37,8 @@ private:
 };
 
 // A text file read from its start. A character 26 (Ctrl-Z) ends the file; a line ends at CR LF,
-// at a lone LF or at a lone CR. The conversion reads the log on a thread of its own while its
-// own thread writes the output files: a file's state has cache lines of its own, so that the
-// threads do not pass shared lines to and fro at every line.
-class alignas(64) InputFile {
+// at a lone LF or at a lone CR.
+class InputFile {
 public:
     // Error 53 when the file does not exist.
     static std::unique_ptr<InputFile> open(const std::string& name);
