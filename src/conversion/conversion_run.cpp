@@ -37,9 +37,9 @@ public:
             for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
                 if (input_.atEnd()) return;
                 console_.printLineAt(10, 15, "konvertuje se qso ");
-                int startColumn = 0;
-                if (!nextQsoLine(input_, totals_.logTitle, line_, spill_, startColumn)) return;
-                convertQso(parseQsoLine(line_, startColumn, monthDigits_));
+                const auto startColumn = nextQsoLine(input_, totals_.logTitle, line_);
+                if (!startColumn) return;
+                convertQso(parseQsoLine(line_, *startColumn, monthDigits_));
                 if (input_.atEnd()) return;
             }
             log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
@@ -93,9 +93,8 @@ private:
     const StartAnswers& answers_;
     ConversionTotals& totals_;
     DupeSheet& dupes_;
-    InputFile& input_;  // channel 1
-    std::string_view line_;
-    std::string spill_;
+    InputFile& input_;                // channel 1
+    std::string line_;                // the QSO line being converted
     std::string monthDigits_ = "  ";  // carried over from line to line; blanks until a month
     DistanceMeter meter_;
     VhfLogWriter log_;

@@ -36,10 +36,9 @@ std::string serialDigits(std::string_view serialText);
 // month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
 QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits);
 
-// Reads items from the log until one is a QSO line; false at the end of the input. A candidate
-// without a start column is no QSO line and is passed over like the others. The line is seen in
-// the file's buffer where it can be (InputFile::readItemView): valid until the next read.
-bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,
-                 std::string& spill, int& startColumn);
+// Reads items from the log into `line` until one is a QSO line, and gives its start column; no
+// value at the end of the input. A candidate without a start column is no QSO line and is
+// passed over like the others.
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line);
 
 }  // namespace vhfedi

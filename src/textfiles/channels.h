@@ -49,10 +49,6 @@ public:
     // One free-format item (see readItem in Channels); error 62 at the end of the file.
     std::string readItem();
     void readItem(std::string& item);
-    // The same item, seen where it lies in the read buffer when it lies there whole with its
-    // end; otherwise read into `spill` and seen there. Valid until the next read of this file.
-    // A long log's lines are read this way without a copy of each.
-    std::string_view readItemView(std::string& spill);
 
 private:
     InputFile(FileDescriptor fd, std::string name);
