@@ -147,18 +147,6 @@ std::string_view serialDigitsOf(std::string_view serialText,
     }
 }
 
-// The band prefix in its 5-character field, then the field "6" shown as 50 and "2" as 144.
-FixedText<5> bandField(std::string_view prefix) {
-    FixedText<5> band;
-    band.assignFixed(prefix, 5);
-    if (band == "6    ") {
-        band = "   50";
-    } else if (band == "2    ") {
-        band = "  144";
-    }
-    return band;
-}
-
 bool modeTextAt(std::string_view line, std::size_t position) {
     if (position < 1 || position > line.size()) return false;
     const std::string_view rest = line.substr(position - 1);
@@ -199,8 +187,15 @@ std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
     return std::nullopt;
 }
 
-std::string mapBand(std::string_view prefix) {
-    return std::string(bandField(prefix).view());
+FixedText<5> mapBand(std::string_view prefix) {
+    FixedText<5> band;
+    band.assignFixed(prefix, 5);
+    if (band == "6    ") {
+        band = "   50";
+    } else if (band == "2    ") {
+        band = "  144";
+    }
+    return band;
 }
 
 std::string serialDigits(std::string_view serialText) {
@@ -211,7 +206,7 @@ std::string serialDigits(std::string_view serialText) {
 QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
     const auto field = [&](FieldAt at) { return fieldText(line, startColumn, at); };
     QsoRecord record;
-    record.band = bandField(line.substr(0, static_cast<std::size_t>(startColumn)));
+    record.band = mapBand(line.substr(0, static_cast<std::size_t>(startColumn)));
     if (auto digits = monthDigitsFor(field(kMonthName))) monthDigits = *digits;
 
     record.date.assignFixed(field(kDay), 2)

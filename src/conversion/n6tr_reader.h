@@ -25,8 +25,8 @@ std::optional<int> findStartColumn(std::string_view line);
 // The month number of a month name ("Jan" to "Dec", exactly so); no value for any other text.
 std::optional<std::string_view> monthDigitsFor(std::string_view monthName);
 
-// The band prefix in its 5-character field, with "6" shown as 50 and "2" as 144.
-std::string mapBand(std::string_view prefix);
+// The band prefix in its 5-character field, then the field "6" shown as 50 and "2" as 144.
+FixedText<5> mapBand(std::string_view prefix);
 
 // The digits of a serial field: a serial from 1000 to 9999 keeps its four ("1043"), any other
 // gets the serial rule's three ("7" gives "007", "10043" gives "100").
