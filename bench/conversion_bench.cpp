@@ -10,6 +10,18 @@
 // end shows both. With VHFEDI_BENCH_SMOKE set, every figure runs once on a log of 1,000 lines:
 // a check that the benchmark and the binary still run, not a measurement. A run that fails
 // (not a slow one) makes the exit status 1.
+//
+// Measure on one core (taskset -c N), with nothing else running there: the conversion runs on
+// one thread, and a shared core makes the figures swing by a third.
+//
+// Notes on the reading side, from measurements of the whole binary on 10^6 lines without the
+// dupe sheet, on one core: a special path stays only while it saves at least a tenth of that run.
+// - The stop scan of InputFile (the end of every item) is the one that does: eight bytes a word
+//   instead of one at a time saved 11-17 %. A 16-byte SSE2 scan on top of it saved nothing more.
+// - Cutting the fields of a full-length line with constant offsets and lengths, instead of as mid
+//   takes them, saved about 5 %; seeing items in the read buffer instead of copying them, about
+//   2 %; a cache of the distance formula's cosines and sines per sub-square, about 8 %. None of
+//   them is kept.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
