@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "conversion/exchange_line.h"
+#include "conversion/locator_geometry.h"
 #include "conversion/n6tr_reader.h"
 #include "conversion/scoring.h"
 #include "conversion/start_dialogue.h"
@@ -25,6 +26,7 @@ public:
           totals_(totals),
           dupes_(dupes),
           input_(channels.input(Channel::Dat)),
+          meter_(answers.ownPoint),
           log_(channels.output(Channel::Log)),
           exchangeFile_(channels.output(Channel::ExchangeOut)) {}
 
@@ -67,7 +69,7 @@ private:
         if (firstOfPage) log_.writePageHeader(totals_.logTitle, record.band);
         const std::string_view serial = std::string_view(record.sentField).substr(4, 3);
         console_.printLineAt(10, 35, serial);
-        score_ = scoreQso(record, answers_, totals_);
+        score_ = scoreQso(record, answers_, meter_, totals_);
         if (answers_.processDupes) dupes_.addQso(record.call, serial);
         log_.writeQsoLine(record, score_, firstOfPage, answers_.ownLocator);
         writeExchangeLine(record);
@@ -94,6 +96,7 @@ private:
     InputFile& input_;                // channel 1
     std::string line_;                // the QSO line being converted
     std::string monthDigits_ = "  ";  // carried over from line to line; blanks until a month
+    DistanceMeter meter_;
     VhfLogWriter log_;
     Printer& exchangeFile_;
     QsoScore score_;

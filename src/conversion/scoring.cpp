@@ -12,11 +12,10 @@ namespace {
 constexpr std::string_view kDupeRemark = "*DUPE*";
 constexpr std::string_view kNoRemark = "      ";
 
-std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers) {
+std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter) {
     std::int16_t points;
     if (answers.checkDistances) {
-        const double km = distanceKm(answers.ownPoint, locatorToGeoPoint(record.locator));
-        points = toInteger16(std::floor(km + 0.5));
+        points = toInteger16(std::floor(meter.kmTo(record.locator) + 0.5));
     } else {
         points = toInteger16(value(record.loggedPoints));
     }
@@ -27,7 +26,8 @@ std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers) {
 
 }  // namespace
 
-QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTotals& totals) {
+QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter,
+                  ConversionTotals& totals) {
     QsoScore score;
     if (record.dupeMarked) {
         score.remark = kDupeRemark;
@@ -37,7 +37,7 @@ QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, Conversi
     // A locator that names no sub-square has no distance to measure, and logged points for it
     // would claim a QSO that no contest robot can score.
     if (!isWellFormedLocator(record.locator)) return score;
-    score.points = pointsOf(record, answers);
+    score.points = pointsOf(record, answers, meter);
     if (score.points > totals.odxPoints) {
         totals.odxPoints = score.points;
         totals.odxCall = record.call;

@@ -32,8 +32,9 @@ struct QsoScore {
 };
 
 // Scores one QSO against the own locator and the answers; updates the best DX and the valid
-// count. Error 6 when logged points do not fit 16 bits.
-QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, ConversionTotals& totals);
+// count. The meter measures from answers.ownPoint. Error 6 when logged points do not fit 16 bits.
+QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter,
+                  ConversionTotals& totals);
 
 // Adds a QSO's points to the total and the page sum.
 void addPoints(ConversionTotals& totals, std::int16_t points);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -17,7 +18,10 @@ namespace {
 struct Scoring {
     StartAnswers answers;
     ConversionTotals totals;
-    QsoScore score(const QsoRecord& record) { return scoreQso(record, answers, totals); }
+    QsoScore score(const QsoRecord& record) {
+        DistanceMeter meter(answers.ownPoint);
+        return scoreQso(record, answers, meter, totals);
+    }
 };
 
 Scoring runAt(const std::string& ownLocator, bool checkDistances = true) {
@@ -94,6 +98,38 @@ TEST(DistanceKm, EqualAndOppositePoints) {
     EXPECT_NEAR(distanceKm(here, antipode), 180 * 111.2, 0.01);
     // Exactly a quarter circle: c is zero (or a rounding step off it).
     EXPECT_NEAR(distanceKm(GeoPoint{0, 0}, GeoPoint{0, 90}), 90 * 111.2, 0.01);
+}
+
+// The meter keeps the terms of the formula, not its own arithmetic: every distance must equal
+// distanceKm's to the last bit, as a changed bit can round a QSO's points the other way. Every
+// longitude and latitude a sub-square centre can have, from own points in and off the grid
+// (an own locator is not checked), each sub-square met twice so that the kept terms are used.
+TEST(DistanceMeter, EqualsDistanceKmToTheLastBit) {
+    for (const char* own : {"JO70AA", "AA00AA", "RR99XX", "JJ11XX", "IO91WM", "ZZ99ZZ"}) {
+        const GeoPoint from = locatorToGeoPoint(own);
+        DistanceMeter meter(from);
+        std::size_t compared = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (char field = 'A'; field <= 'R'; ++field) {
+                for (char square = '0'; square <= '9'; ++square) {
+                    for (char sub = 'A'; sub <= 'X'; ++sub) {
+                        // The longitude and the latitude run through their values apart.
+                        const char other = static_cast<char>('A' + (field + sub) % 18);
+                        for (const std::string& locator :
+                             {std::string{field, other, square, '5', sub, 'L'},
+                              std::string{other, field, '4', square, 'M', sub}}) {
+                            const double expected = distanceKm(from, locatorToGeoPoint(locator));
+                            const double got = meter.kmTo(locator);
+                            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+                                << own << " to " << locator << ": " << got << " / " << expected;
+                            ++compared;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(compared, 2u * 2 * 18 * 10 * 24);
+    }
 }
 
 TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
