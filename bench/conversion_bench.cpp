@@ -15,13 +15,16 @@
 // one thread, and a shared core makes the figures swing by a third.
 //
 // Notes on the reading side, from measurements of the whole binary on 10^6 lines without the
-// dupe sheet, on one core: a special path stays only while it saves at least a tenth of that run.
-// - The stop scan of InputFile (the end of every item) is the one that does: eight bytes a word
-//   instead of one at a time saved 11-17 %. A 16-byte SSE2 scan on top of it saved nothing more.
+// dupe sheet, on one core: a special path stays only while it saves at least a tenth of that run,
+// or while the conversion would fall below its floor (1.8 M lines/s without the dupe sheet,
+// 1.5 M with it) without it.
+// - The stop scan of InputFile (the end of every item): eight bytes a word instead of one at a
+//   time saved 11-17 %. A 16-byte SSE2 scan on top of it saved nothing more.
+// - The distance meter (the formula's cosines and sines kept per sub-square) saved 9-10 %, and
+//   the runs with the dupe sheet fell below their floor without it.
 // - Cutting the fields of a full-length line with constant offsets and lengths, instead of as mid
 //   takes them, saved about 5 %; seeing items in the read buffer instead of copying them, about
-//   2 %; a cache of the distance formula's cosines and sines per sub-square, about 8 %. None of
-//   them is kept.
+//   2 %. Neither is kept; the first is the next to bring back should the floor need it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
