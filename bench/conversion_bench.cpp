@@ -7,7 +7,24 @@
 //
 // With VHFEDI_BASELINE set to the path of another build of vhfedi (an older commit, say), that
 // binary runs on the same logs in the same run, taking turns with ours, and the summary at the
-// end shows both.
+// end shows both. With VHFEDI_BENCH_SMOKE set, every figure runs once on a log of 1,000 lines:
+// a check that the benchmark and the binary still run, not a measurement. A run that fails
+// (not a slow one) makes the exit status 1.
+//
+// Measure on one core (taskset -c N), with nothing else running there: the conversion runs on
+// one thread, and a shared core makes the figures swing by a third.
+//
+// Notes on the reading side, from measurements of the whole binary on 10^6 lines without the
+// dupe sheet, on one core: a special path stays only while it saves at least a tenth of that run,
+// or while the conversion would fall below its floor (1.8 M lines/s without the dupe sheet,
+// 1.5 M with it) without it.
+// - The stop scan of InputFile (the end of every item): eight bytes a word instead of one at a
+//   time saved 11-17 %. A 16-byte SSE2 scan on top of it saved nothing more.
+// - The distance meter (the formula's cosines and sines kept per sub-square) saved 9-10 %, and
+//   the runs with the dupe sheet fell below their floor without it.
+// - Cutting the fields of a full-length line with constant offsets and lengths, instead of as mid
+//   takes them, saved about 5 %; seeing items in the read buffer instead of copying them, about
+//   2 %. Neither is kept; the first is the next to bring back should the floor need it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,8 +43,9 @@
 #include <vector>
 
 #include "console/scripted_console.h"
-#include "conversion/conversion_run.h"
 #include "dupes/dupe_sheet.h"
+#include "run/run_loop.h"
+#include "support/n6tr_lines.h"
 #include "textfiles/channels.h"
 
 extern char** environ;
@@ -36,6 +54,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vhfedi;
+using testing::n6trLine;
+
+bool smokeRun() {
+    return std::getenv("VHFEDI_BENCH_SMOKE") != nullptr;
+}
+
+// The runs that failed; any makes the exit status 1.
+int& failures() {
+    static int count = 0;
+    return count;
+}
+
+void fail(benchmark::State& state, const char* reason) {
+    ++failures();
+    state.SkipWithError(reason);
+}
 
 // A folder for the generated logs and the files the runs write, removed at the end.
 class Workspace {
@@ -95,7 +129,11 @@ std::string logFile(int lines) {
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::vector<std::string> worked;
     out << "144MHZ GENERATED CONTEST  OK1ABC\r\n";
-    char line[128];
+    const auto twoDigits = [](int value) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02d", value);
+        return std::string(text);
+    };
     for (int i = 1; i <= lines; ++i) {
         if (i % 50 == 1) out << "144MHZ GENERATED CONTEST  OK1ABC\r\n   Band  Date\r\n\r\n";
         if (i % 97 == 0) out << "; note: QRM, rain static\r\n";
@@ -103,20 +141,25 @@ std::string logFile(int lines) {
                                                                  : callFor(random);
         if (worked.size() < 100000) worked.push_back(call);
         const bool dupe = random() % 200 == 0;
-        char locator[7] = {static_cast<char>('I' + random() % 4),
-                           static_cast<char>('M' + random() % 3),
-                           static_cast<char>('0' + random() % 10),
-                           static_cast<char>('0' + random() % 10),
-                           static_cast<char>('A' + random() % 24),
-                           static_cast<char>('A' + random() % 24),
-                           0};
-        std::snprintf(line, sizeof line,
-                      "  2%s %02d-%s-24 %02d:%02d %4d  %-11s    599  599 %4d  %s   %-6s  %4d\r\n",
-                      i % 3 ? "CW " : "SSB", 1 + (i / 1440) % 28, months[(i / 40000) % 12],
-                      (i / 60) % 24, i % 60, i % 10000, call.c_str(),
-                      static_cast<int>(random() % 2000), locator, dupe ? "*DUPE*" : "",
-                      static_cast<int>(random() % 1200));
-        out << line;
+        std::string locator = {
+            static_cast<char>('I' + random() % 4),  static_cast<char>('M' + random() % 3),
+            static_cast<char>('0' + random() % 10), static_cast<char>('0' + random() % 10),
+            static_cast<char>('A' + random() % 24), static_cast<char>('A' + random() % 24)};
+        const auto receivedSerial = static_cast<int>(random() % 2000);
+        const auto points = static_cast<int>(random() % 1200);
+        out << n6trLine({.mode = i % 3 ? "CW" : "SSB",
+                         .day = twoDigits(1 + (i / 1440) % 28),
+                         .month = months[(i / 40000) % 12],
+                         .year = "24",
+                         .hour = twoDigits((i / 60) % 24),
+                         .minute = twoDigits(i % 60),
+                         .sentSerial = std::to_string(i % 10000),
+                         .call = call,
+                         .receivedSerial = std::to_string(receivedSerial),
+                         .locator = locator,
+                         .dupeMark = dupe ? "*DUPE*" : "",
+                         .points = std::to_string(points)})
+            << "\r\n";
     }
     made[lines] = base;
     return base;
@@ -127,13 +170,13 @@ void removeOutputs(const std::string& base) {
     for (const char* extension : {".log", ".asc", ".abc"}) fs::remove(base + extension);
 }
 
+// The start dialogue and the conversion, as a run takes them.
 void convert(const std::string& base, bool dupes) {
     ScriptedConsole console(base + "\rJO70AA\rA" + (dupes ? "A" : "N"));
     Channels channels;
-    DupeSheet sheet;
-    const StartAnswers answers = runStartDialogue(console);
-    const ConversionTotals totals = runConversion(console, channels, answers, sheet);
-    benchmark::DoNotOptimize(totals.totalPoints);
+    Run run(console, channels);
+    runSteps(run, Step::StartDialogue, Step::TitlePage);
+    benchmark::DoNotOptimize(run.totals.totalPoints);
 }
 
 // The whole stage in this process: dialogue, pages, the three files.
@@ -150,14 +193,6 @@ void BM_Conversion(benchmark::State& state) {
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Conversion)
-    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
-    ->ArgNames({"lines", "dupes"})
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(0.5)  // the first runs of a cold process are not the conversion's speed
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
 
 // The copy floor: the generated log read with large reads and copied into two files of the
 // sizes the binary wrote for it (.log and .asc), with 1 MiB writes, the log read again from its
@@ -233,7 +268,7 @@ void binaryRuns(benchmark::State& state, const std::vector<Binary>& binaries) {
                             nullptr};
             pid_t pid = 0;
             if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) {
-                state.SkipWithError("cannot start vhfedi");
+                fail(state, "cannot start vhfedi");
                 return;
             }
             posix_spawn_file_actions_destroy(&actions);
@@ -242,7 +277,7 @@ void binaryRuns(benchmark::State& state, const std::vector<Binary>& binaries) {
             const double seconds = secondsSince(start);
             constexpr int kEndedAtTheTitlePage = 4;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != kEndedAtTheTitlePage) {
-                state.SkipWithError("vhfedi failed (is /usr/bin/time there?)");
+                fail(state, "vhfedi failed (is /usr/bin/time there?)");
                 return;
             }
             // time(1) puts "Command exited with non-zero status 4" before the figure.
@@ -305,7 +340,7 @@ Spread spreadOf(std::vector<double> values) {
 
 // The figures of the conversion issue from the repetitions of this run: medians, with the
 // smallest and largest repetition as the machine's noise.
-void printSummary() {
+void printSummary(const std::vector<std::int64_t>& sizes) {
     const auto& t = timings();
     const auto get = [&](const std::string& key) {
         const auto found = t.find(key);
@@ -313,7 +348,7 @@ void printSummary() {
     };
     std::printf("\nSummary (median of the runs, [min, max]):\n");
     for (const char* figure : {"binary", "baseline"}) {
-        for (const int lines : {10'000, 1'000'000}) {
+        for (const std::int64_t lines : sizes) {
             for (const bool dupes : {false, true}) {
                 const std::string key =
                     std::string(figure) + " " + std::to_string(lines) + (dupes ? " dupes" : "");
@@ -322,19 +357,20 @@ void printSummary() {
                 const Spread peak = get(std::string(figure) + " peak KiB " + std::to_string(lines) +
                                         (dupes ? " dupes" : ""));
                 std::printf(
-                    "  %-8s %7d lines, %-9s %6.3f M lines/s [%.3f, %.3f]  peak RSS %.1f MiB "
+                    "  %-8s %7lld lines, %-9s %6.3f M lines/s [%.3f, %.3f]  peak RSS %.1f MiB "
                     "[%.1f, %.1f]\n",
-                    figure, lines, dupes ? "dupes" : "no dupes", lines / s.median / 1e6,
-                    lines / s.max / 1e6, lines / s.min / 1e6, peak.median / 1024, peak.min / 1024,
-                    peak.max / 1024);
+                    figure, static_cast<long long>(lines), dupes ? "dupes" : "no dupes",
+                    lines / s.median / 1e6, lines / s.max / 1e6, lines / s.min / 1e6,
+                    peak.median / 1024, peak.min / 1024, peak.max / 1024);
             }
         }
     }
-    for (const int lines : {10'000, 1'000'000}) {
+    for (const std::int64_t lines : sizes) {
         const Spread floor = get("floor " + std::to_string(lines));
         if (floor.runs == 0) continue;
-        std::printf("  copy floor %7d lines: %.1f ms [%.1f, %.1f]\n", lines, floor.median * 1e3,
-                    floor.min * 1e3, floor.max * 1e3);
+        std::printf("  copy floor %7lld lines: %.1f ms [%.1f, %.1f]\n",
+                    static_cast<long long>(lines), floor.median * 1e3, floor.min * 1e3,
+                    floor.max * 1e3);
         for (const char* figure : {"binary", "baseline"}) {
             const Spread s = get(std::string(figure) + " " + std::to_string(lines));
             if (s.runs == 0) continue;
@@ -361,25 +397,44 @@ int main(int argc, char** argv) {
     if (const char* baseline = std::getenv("VHFEDI_BASELINE")) {
         binaries.push_back({"baseline", fs::absolute(baseline).string()});
     }
+    const bool smoke = smokeRun();
+    const std::vector<std::int64_t> binarySizes =
+        smoke ? std::vector<std::int64_t>{1'000} : std::vector<std::int64_t>{10'000, 1'000'000};
+    const std::vector<std::int64_t> stageSizes =
+        smoke ? std::vector<std::int64_t>{1'000}
+              : std::vector<std::int64_t>{10'000, 100'000, 1'000'000};
+    benchmark::RegisterBenchmark("BM_Conversion", BM_Conversion)
+        ->ArgsProduct({stageSizes, {0, 1}})
+        ->ArgNames({"lines", "dupes"})
+        ->Unit(benchmark::kMillisecond)
+        // The first runs of a cold process are not the conversion's speed.
+        ->MinWarmUpTime(smoke ? 0.0 : 0.5)
+        ->Repetitions(smoke ? 1 : 5)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(
         binaries.size() > 1 ? "BM_BinaryRun_and_baseline" : "BM_BinaryRun",
         [binaries](benchmark::State& state) { binaryRuns(state, binaries); })
-        ->ArgsProduct({{10'000, 1'000'000}, {0, 1}})
+        ->ArgsProduct({binarySizes, {0, 1}})
         ->ArgNames({"lines", "dupes"})
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(7)
+        ->Repetitions(smoke ? 1 : 7)
         ->ReportAggregatesOnly(true)
         ->UseRealTime()
         ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_DupeSheet", BM_DupeSheet)
-        ->RangeMultiplier(4)
-        ->Range(16'384, 4'194'304)
-        ->Arg(100'000)
-        ->Arg(1'000'000)
-        ->Unit(benchmark::kMillisecond)
-        ->Complexity(benchmark::oNLogN);
+    auto* dupeSheet = benchmark::RegisterBenchmark("BM_DupeSheet", BM_DupeSheet);
+    if (smoke) {
+        dupeSheet->Arg(1'000)->Arg(4'000);
+    } else {
+        dupeSheet->RangeMultiplier(4)->Range(16'384, 4'194'304)->Arg(100'000)->Arg(1'000'000);
+    }
+    dupeSheet->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printSummary();
+    printSummary(binarySizes);
+    if (failures() > 0) {
+        std::fprintf(stderr, "vhfedi_bench: %d runs failed\n", failures());
+        return 1;
+    }
     return 0;
 }

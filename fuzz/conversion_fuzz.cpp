@@ -12,18 +12,13 @@
 #include "console/scripted_console.h"
 #include "conversion/conversion_run.h"
 #include "dupes/dupe_sheet.h"
+#include "run/run_loop.h"
 #include "scratch_folder.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi::fuzzing {
 namespace {
-
-// The answers of the start dialogue and what the conversion found, checked against the files.
-struct Converted {
-    StartAnswers answers;
-    ConversionTotals totals;
-};
 
 const std::string kStarRule(76, '*');
 const std::string kFooterStart = std::string(43, ' ') + "sum of points: ";
@@ -71,7 +66,7 @@ std::int64_t integerOf(std::string_view text) {
 }
 
 // One line per QSO, every field in its columns.
-void checkExchangeFile(const Converted& run, const std::vector<std::string_view>& lines) {
+void checkExchangeFile(const Run& run, const std::vector<std::string_view>& lines) {
     require(static_cast<std::int64_t>(lines.size()) == run.totals.qsoCount);
     for (const std::string_view line : lines) {
         require(line.size() == 69);
@@ -99,7 +94,7 @@ std::int64_t exchangePoints(std::string_view exchange) {
 // A QSO line of the log holds the same QSO as its exchange line; the date and the hour only
 // when they differ from the previous QSO of the page. The received locator has as many
 // characters as the log line took, so the points and the remark are found from the end.
-void checkQsoLine(const Converted& run, std::string_view line, std::string_view exchange,
+void checkQsoLine(const Run& run, std::string_view line, std::string_view exchange,
                   std::string_view previous) {
     const bool showDate = previous.empty() || exchange.substr(0, 6) != previous.substr(0, 6);
     const bool showHour = previous.empty() || exchange.substr(7, 2) != previous.substr(7, 2);
@@ -124,7 +119,7 @@ void checkQsoLine(const Converted& run, std::string_view line, std::string_view 
 
 // Pages of 30 QSOs (the last one fewer) whose lines match the exchange file, footers whose sums
 // add up, then the statistics.
-void checkLog(const Converted& run, const std::vector<std::string_view>& exchange) {
+void checkLog(const Run& run, const std::vector<std::string_view>& exchange) {
     std::vector<std::string_view> lines;
     const std::string text = readFile("f.log");
     require(splitCrLfLines(text, lines));
@@ -177,7 +172,8 @@ void checkLog(const Converted& run, const std::vector<std::string_view>& exchang
 }
 
 // Every QSO entered when asked for, grouped by call with the repeats marked, on full pages.
-void checkDupeSheet(const Converted& run, const DupeSheet& dupes) {
+void checkDupeSheet(const Run& run) {
+    const DupeSheet& dupes = run.dupes;
     std::vector<std::string_view> lines;
     const std::string text = readFile("f.abc");
     require(splitCrLfLines(text, lines));
@@ -216,15 +212,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ScriptedConsole console(startKeys(data[0]));
     Channels channels;
-    Converted run;
-    DupeSheet dupes;
+    Run run(console, channels);
     try {
-        run.answers = runStartDialogue(console);
-        run.totals = runConversion(console, channels, run.answers, dupes);
-    } catch (const RuntimeError& error) {
+        runSteps(run, Step::StartDialogue, Step::TitlePage);
+    } catch (const RunEnded&) {
         // Logged points too large for a QSO's points end the run with the fatal report; no
         // other error can come from a log on a healthy disk.
-        if (error.code() != kOverflow) fail();
+        if (!run.lastError || run.lastError->code() != kOverflow) fail();
         return 0;
     }
     const std::string exchangeText = readFile("f.asc");
@@ -232,6 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(splitCrLfLines(exchangeText, exchange));
     checkExchangeFile(run, exchange);
     checkLog(run, exchange);
-    checkDupeSheet(run, dupes);
+    checkDupeSheet(run);
     return 0;
 }

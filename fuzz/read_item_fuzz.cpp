@@ -15,21 +15,17 @@ namespace {
 // The reader fills its buffer 256 KiB at a time.
 constexpr std::size_t kReadBuffer = 256 * 1024;
 
-enum class Reading { Items, ItemViews, Lines };
+enum class Reading { Items, Lines };
 
 // Every item (or line) of the file, then the error past its end.
 std::vector<std::string> readAll(const std::string& name, Reading reading, std::size_t size) {
     Channels channels;
     channels.openForInput(name, Channel::Dat);
     std::vector<std::string> texts;
-    std::string spill;
     while (!channels.atEnd(Channel::Dat)) {
         switch (reading) {
             case Reading::Items:
                 texts.push_back(channels.readItem(Channel::Dat));
-                break;
-            case Reading::ItemViews:
-                texts.emplace_back(channels.input(Channel::Dat).readItemView(spill));
                 break;
             case Reading::Lines:
                 texts.push_back(channels.readLine(Channel::Dat));
@@ -71,16 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     padded += bytes;
     writeWithChannels("padded", padded);
 
-    std::vector<std::string> items;
-    for (const Reading reading : {Reading::Items, Reading::ItemViews, Reading::Lines}) {
+    for (const Reading reading : {Reading::Items, Reading::Lines}) {
         const std::vector<std::string> plain = readAll("plain", reading, size);
         std::vector<std::string> shifted = readAll("padded", reading, padded.size());
         if (shifted.empty() || shifted.front() != std::string(padding - 2, 'x')) std::abort();
         shifted.erase(shifted.begin());
         if (shifted != plain) std::abort();
-        // Items seen in the buffer are the items read into strings.
-        if (reading == Reading::Items) items = plain;
-        if (reading == Reading::ItemViews && plain != items) std::abort();
     }
     return 0;
 }

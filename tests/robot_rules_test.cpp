@@ -12,6 +12,7 @@
 
 #include "support/binary_run.h"
 #include "support/files.h"
+#include "support/n6tr_lines.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::crlfLines;
 using testing::dataFile;
+using testing::n6trLine;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
@@ -167,12 +169,17 @@ TEST(RobotFixture, MoreThanAThousandQsos) {
     TempDir dir;
     std::string log = "144MHZ LONG CONTEST 2024\r\n";
     for (int serial = 1; serial <= 1003; ++serial) {
-        char line[96];
-        std::snprintf(line, sizeof line,
-                      "  2CW  06-Jul-24 14:%02d %4d  OK1KPA         599  599 %4d  JO70IF"
-                      "             28\r\n",
-                      serial % 60, serial, serial + 40);
-        log += line;
+        const std::string minute = std::to_string(serial % 60);
+        log += n6trLine({.day = "06",
+                         .month = "Jul",
+                         .year = "24",
+                         .minute = std::string(2 - minute.size(), '0') + minute,
+                         .sentSerial = std::to_string(serial),
+                         .call = "OK1KPA",
+                         .receivedSerial = std::to_string(serial + 40),
+                         .locator = "JO70IF",
+                         .points = "28"}) +
+               "\r\n";
     }
     writeFile("long.dat", log);
     const testing::RunResult result = testing::runBinary(keysFor("long"));

@@ -3,7 +3,8 @@
 
 #include "console/console.h"
 #include "conversion/exchange_line.h"
-#include "conversion/qso_read_ahead.h"
+#include "conversion/locator_geometry.h"
+#include "conversion/n6tr_reader.h"
 #include "conversion/scoring.h"
 #include "conversion/start_dialogue.h"
 #include "conversion/vhf_log_writer.h"
@@ -25,22 +26,21 @@ public:
           totals_(totals),
           dupes_(dupes),
           input_(channels.input(Channel::Dat)),
+          meter_(answers.ownPoint),
           log_(channels.output(Channel::Log)),
           exchangeFile_(channels.output(Channel::ExchangeOut)) {}
 
-    // Converts pages until the input ends. The lines are read ahead, on a thread of their own,
-    // while the QSOs before them are written; the input is back to this thread on return.
+    // Converts pages until the input ends.
     void run() {
-        QsoReadAhead lines(input_, totals_.logTitle, answers_);
         for (;;) {
             showScreen(console_, BannerVersion::LetterO);
             for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
-                if (lines.atEnd()) return;
+                if (input_.atEnd()) return;
                 console_.printLineAt(10, 15, "konvertuje se qso ");
-                const ReadQso* qso = lines.next();
-                if (qso == nullptr) return;
-                convertQso(*qso);
-                if (lines.atEnd()) return;
+                const auto startColumn = nextQsoLine(input_, totals_.logTitle, line_);
+                if (!startColumn) return;
+                convertQso(parseQsoLine(line_, *startColumn, monthDigits_));
+                if (input_.atEnd()) return;
             }
             log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
             console_.clearScreen();
@@ -64,13 +64,12 @@ public:
     }
 
 private:
-    void convertQso(const ReadQso& qso) {
-        const QsoRecord& record = qso.record;
+    void convertQso(const QsoRecord& record) {
         const bool firstOfPage = pageSlot_ == 1;
         if (firstOfPage) log_.writePageHeader(totals_.logTitle, record.band);
         const std::string_view serial = std::string_view(record.sentField).substr(4, 3);
         console_.printLineAt(10, 35, serial);
-        scoreQso(record, qso.km, answers_, totals_, score_);
+        score_ = scoreQso(record, answers_, meter_, totals_);
         if (answers_.processDupes) dupes_.addQso(record.call, serial);
         log_.writeQsoLine(record, score_, firstOfPage, answers_.ownLocator);
         writeExchangeLine(record);
@@ -94,7 +93,10 @@ private:
     const StartAnswers& answers_;
     ConversionTotals& totals_;
     DupeSheet& dupes_;
-    InputFile& input_;  // channel 1
+    InputFile& input_;                // channel 1
+    std::string line_;                // the QSO line being converted
+    std::string monthDigits_ = "  ";  // carried over from line to line; blanks until a month
+    DistanceMeter meter_;
     VhfLogWriter log_;
     Printer& exchangeFile_;
     QsoScore score_;

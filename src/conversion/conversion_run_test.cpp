@@ -9,33 +9,35 @@
 #include <vector>
 
 #include "console/scripted_console.h"
-#include "conversion/start_dialogue.h"
-#include "dupes/dupe_sheet.h"
+#include "run/run_loop.h"
 #include "support/files.h"
+#include "support/n6tr_lines.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {
 
+using testing::crlfLines;
 using testing::dataFile;
 using testing::FileSizeLimit;
+using testing::n6trLine;
+using testing::N6trQso;
 using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-// The start dialogue and the conversion, as the run takes them one after the other.
+// The start dialogue and the conversion, taken by the run loop up to the title page. An error
+// ends the run with the fatal report (RunEnded); the run keeps the error.
 struct Conversion {
     explicit Conversion(std::string keys) : console(std::move(keys)) {}
-    void run() {
-        answers = runStartDialogue(console);
-        totals = runConversion(console, channels, answers, dupes);
-    }
+    void run() { runSteps(stages, Step::StartDialogue, Step::TitlePage); }
     ScriptedConsole console;
     Channels channels;
-    StartAnswers answers;
-    ConversionTotals totals;
-    DupeSheet dupes;
+    Run stages{console, channels};
+    const StartAnswers& answers = stages.answers;
+    const ConversionTotals& totals = stages.totals;
+    const DupeSheet& dupes = stages.dupes;
 };
 
 struct FixtureCase {
@@ -80,13 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Logs, ConversionFixture,
 TEST(ConversionRun, MissingLogIsFileNotFoundAndCreatesNoFile) {
     TempDir dir;
     Conversion conversion("nosuchlog\rJO70AA\rAA");
-    try {
-        conversion.run();
-        FAIL() << "no error for a missing log";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.code(), kFileNotFound);
-        EXPECT_STREQ(error.what(), "File not found");
-    }
+    EXPECT_THROW(conversion.run(), RunEnded);
+    ASSERT_TRUE(conversion.stages.lastError.has_value());
+    EXPECT_EQ(conversion.stages.lastError->code(), kFileNotFound);
+    EXPECT_STREQ(conversion.stages.lastError->what(), "File not found");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -158,19 +157,110 @@ TEST(ConversionRun, PageLoopScreenShowsEachSerialUnderTheBanner) {
     EXPECT_EQ(std::vector<PrintedRuns::Run>(banner + 1, loop.end()), expected);
 }
 
-// A long log whose .log fails at its first write, while the reading thread waits far ahead with
-// its ring full: the conversion stops at the QSO it was writing, the reading thread with it, and
-// what it wrote before is what an unlimited run writes.
+std::string twoDigits(int value) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02d", value % 100);
+    return text;
+}
+
+std::string threeDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d", value % 1000);
+    return text;
+}
+
+// A log of `qsos` QSO lines, with the page headers, notes, short lines, lone LF line ends and
+// items after a comma that a real log holds between them; `tail` after the last QSO line. Each
+// QSO line's first 56 columns of the exchange file go into `exchange`, in order.
+std::string longLog(int qsos, const std::string& tail, std::vector<std::string>& exchange) {
+    const std::string title = "144MHZ TEST  OK1ABC";
+    std::string log = title + "\r\n";
+    // JUL is no month of the table: its lines keep the month of the line before.
+    const char* const months[] = {"Jun", "Jul", "JUL", "Aug"};
+    const char* const monthDigits[] = {"06", "07", "07", "08"};
+    for (int i = 1; i <= qsos; ++i) {
+        if (i % 50 == 1) log += title + "\r\n   Band  Date\r\n\r\n";
+        const N6trQso qso{.day = twoDigits(1 + i % 28),
+                          .month = months[(i / 700) % 4],
+                          .year = "24",
+                          .hour = twoDigits(i / 60 % 24),
+                          .minute = twoDigits(i % 60),
+                          .sentSerial = std::to_string(i % 1000),
+                          .call = "OK" + std::to_string(i % 10) + "ABC",
+                          .receivedSerial = std::to_string(i * 7 % 1000),
+                          .locator = std::string("j") + static_cast<char>('m' + i % 3) +
+                                     std::to_string(i % 10) + std::to_string(i / 10 % 10) + "q" +
+                                     static_cast<char>('a' + i % 24),
+                          .dupeMark = i % 200 == 0 ? "*DUPE*" : "",
+                          .points = std::to_string(i % 1200)};
+        std::string line = n6trLine(qso);
+        // Every 97th QSO stands after a note, as the item after its comma.
+        if (i % 97 == 0) line = "; note: QRM, " + line;
+        // A line that ends with its locator: no dupe mark, no points.
+        if (i % 333 == 0) line.erase(line.find(qso.locator) + qso.locator.size());
+        log += line + (i % 5 ? "\r\n" : "\n");
+        std::string locator = qso.locator;
+        for (char& c : locator) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const bool dupe = !qso.dupeMark.empty() && i % 333 != 0;
+        exchange.push_back(qso.day + monthDigits[(i / 700) % 4] + "24 " + qso.hour + qso.minute +
+                           " " + qso.call + std::string(11 - qso.call.size(), ' ') + " 599 " +
+                           threeDigits(i) + " JO70AA   599 " + threeDigits(i * 7) + "  " + locator +
+                           " " + (dupe ? "*DUPE*" : "      "));
+    }
+    return log + tail;
+}
+
+// The cases of a long contest: the conversion takes every QSO line once, in order, across the
+// read buffer's ends, whatever stands between the lines.
+TEST(ConversionRun, LongLogsWithNotesAndCommaItems) {
+    struct Case {
+        const char* name;
+        int qsos;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"a log ending in a QSO line", 5000, ""},
+        {"a log ending in notes", 1100, "\r\n; the end\r\n144MHZ TEST  OK1ABC\r\n"},
+        {"one QSO", 1, "\r\n"},
+        {"no QSO, only a header", 0, "   Band  Date\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<std::string> expected;
+        writeFile("log.dat", longLog(c.qsos, c.tail, expected));
+        Conversion conversion("log\rJO70AA\rAA");
+        conversion.run();
+
+        EXPECT_EQ(conversion.totals.qsoCount, c.qsos);
+        std::vector<std::string> exchange = crlfLines(readFile("log.asc"));
+        for (std::string& line : exchange) line.resize(expected.front().size());
+        EXPECT_EQ(exchange, expected);
+        const std::string log = readFile("log.log");
+        std::size_t pages = 0;
+        for (auto at = log.find("LOG: 144MHZ"); at != std::string::npos;
+             at = log.find("LOG: 144MHZ", at + 1)) {
+            ++pages;
+        }
+        EXPECT_EQ(pages, static_cast<std::size_t>((c.qsos + kQsosPerPage - 1) / kQsosPerPage));
+        EXPECT_EQ(conversion.dupes.count(), static_cast<std::size_t>(c.qsos));
+    }
+}
+
+// A long log whose .log fails at its first write: the conversion stops at the QSO it was
+// writing, and what it wrote before is what an unlimited run writes.
 TEST(ConversionRun, AWriteFailureInALongLogStopsAtTheQsoBeingWritten) {
     TempDir dir;
     std::string log = "144MHZ TEST  OK1ABC\r\n";
     for (int i = 1; i <= 20000; ++i) {
-        char line[100];
-        std::snprintf(line, sizeof line,
-                      "  2CW  12-Jun-99 %02d:%02d  %03d  OK%dABC         599  599  %03d  JO60AB"
-                      "             1\r\n",
-                      i / 60 % 24, i % 60, i % 1000, i % 10, i * 7 % 1000);
-        log += line;
+        log += n6trLine({.hour = twoDigits(i / 60 % 24),
+                         .minute = twoDigits(i % 60),
+                         .sentSerial = threeDigits(i),
+                         .call = "OK" + std::to_string(i % 10) + "ABC",
+                         .receivedSerial = threeDigits(i * 7),
+                         .locator = "JO60AB",
+                         .points = "1"}) +
+               "\r\n";
     }
     writeFile("log.dat", log);
     Conversion whole("log\rJO70AA\rAN");
@@ -181,13 +271,10 @@ TEST(ConversionRun, AWriteFailureInALongLogStopsAtTheQsoBeingWritten) {
     {
         // Below the first 256 KiB that the .log writes at once, above the .asc's share of them.
         FileSizeLimit limit(200'000);
-        try {
-            failing.run();
-            FAIL() << "no error for the file size limit";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.code(), kDeviceIoError);
-            EXPECT_EQ(error.file(), "log.log");
-        }
+        EXPECT_THROW(failing.run(), RunEnded);
+        ASSERT_TRUE(failing.stages.lastError.has_value());
+        EXPECT_EQ(failing.stages.lastError->code(), kDeviceIoError);
+        EXPECT_EQ(failing.stages.lastError->file(), "log.log");
         failing.channels.close(Channel::ExchangeOut);
     }
     const std::string exchange = readFile("log.asc");
@@ -197,9 +284,8 @@ TEST(ConversionRun, AWriteFailureInALongLogStopsAtTheQsoBeingWritten) {
     EXPECT_EQ(exchange, wholeExchange.substr(0, exchange.size()));
     // The failing write is that of the QSO after the last exchange line (in this log, not a page
     // footer's), and the counter shows that QSO.
-    char next[8];
-    std::snprintf(next, sizeof next, "%03d", (lines + 1) % 1000);
-    EXPECT_EQ(failing.console.screen().rowText(10).substr(34, 3), next) << lines << " lines";
+    EXPECT_EQ(failing.console.screen().rowText(10).substr(34, 3), threeDigits(lines + 1))
+        << lines << " lines";
 }
 
 }  // namespace

@@ -147,27 +147,6 @@ std::string_view serialDigitsOf(std::string_view serialText,
     }
 }
 
-// Inlined where the fields are cut, as it runs for every QSO.
-template <std::size_t N>
-[[gnu::always_inline]] inline void assignBand(FixedText<N>& band, std::string_view prefix) {
-    // The prefix is looked at where it lies: the band field, read back just after it is
-    // written, would wait for the writes to settle.
-    const auto blanksOnly = [](std::string_view text) {
-        return text.find_first_not_of(' ') == std::string_view::npos;
-    };
-    const std::string_view cut = prefix.substr(0, 5);
-    const auto alone = [&](char code) {
-        return cut.size() >= 1 && cut[0] == code && blanksOnly(cut.substr(1));
-    };
-    if (alone('6')) {
-        band = "   50";
-    } else if (alone('2')) {
-        band = "  144";
-    } else {
-        band.assignFixed(prefix, 5);
-    }
-}
-
 bool modeTextAt(std::string_view line, std::size_t position) {
     if (position < 1 || position > line.size()) return false;
     const std::string_view rest = line.substr(position - 1);
@@ -181,22 +160,10 @@ bool modeTextAt(std::string_view line, std::size_t position) {
 
 bool isQsoCandidate(std::string_view line, std::string_view logTitle) {
     if (line.empty() || line.front() < '0' || line.front() > '9') return false;
-    // At most four characters, compared in place: a library compare costs more than it saves.
-    const std::string_view head = line.substr(0, 4);
-    const std::string_view titleHead = logTitle.substr(0, 4);
-    if (head.size() != titleHead.size()) return true;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        if (head[i] != titleHead[i]) return true;
-    }
-    return false;
+    return line.substr(0, 4) != logTitle.substr(0, 4);
 }
 
-namespace {
-
-// findStartColumn with -1 for no start column. Kept apart so that the reading loop gets the
-// value in a register: a returned optional<int> went through memory in two parts and was read
-// back whole, which stalled every line.
-int startColumnOf(std::string_view line) {
+std::optional<int> findStartColumn(std::string_view line) {
     std::size_t position = 0;
     for (std::size_t p = 1; p <= 4 && p <= line.size(); ++p) {
         if (static_cast<unsigned char>(line[p - 1]) > 64) {
@@ -204,7 +171,7 @@ int startColumnOf(std::string_view line) {
             break;
         }
     }
-    if (position == 0) return -1;
+    if (position == 0) return std::nullopt;
     if (!modeTextAt(line, position)) {
         for (std::size_t p = position + 1; p <= position + 3; ++p) {
             if (modeTextAt(line, p)) return static_cast<int>(p - 1);
@@ -213,29 +180,22 @@ int startColumnOf(std::string_view line) {
     return static_cast<int>(position - 1);
 }
 
-}  // namespace
-
-std::optional<int> findStartColumn(std::string_view line) {
-    const int s = startColumnOf(line);
-    if (s < 0) return std::nullopt;
-    return s;
-}
-
 std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
-    if (monthName.size() != 3) return std::nullopt;
     for (const MonthName& month : kMonths) {
-        if (month.name[0] == monthName[0] && month.name[1] == monthName[1] &&
-            month.name[2] == monthName[2]) {
-            return month.digits;
-        }
+        if (month.name == monthName) return month.digits;
     }
     return std::nullopt;
 }
 
-std::string mapBand(std::string_view prefix) {
+FixedText<5> mapBand(std::string_view prefix) {
     FixedText<5> band;
-    assignBand(band, prefix);
-    return std::string(band.view());
+    band.assignFixed(prefix, 5);
+    if (band == "6    ") {
+        band = "   50";
+    } else if (band == "2    ") {
+        band = "  144";
+    }
+    return band;
 }
 
 std::string serialDigits(std::string_view serialText) {
@@ -243,16 +203,11 @@ std::string serialDigits(std::string_view serialText) {
     return std::string(serialDigitsOf(serialText, plainSerial(serialText), buffer));
 }
 
-namespace {
-
-// The fields into the record, each taken by `field(FieldAt)`.
-template <class Field>
-void cutFields(std::string_view line, int s, const Field& field, std::string& monthDigits,
-               QsoRecord& record) {
-    assignBand(record.band, line.substr(0, static_cast<std::size_t>(s)));
-    if (auto digits = monthDigitsFor(field(kMonthName))) {
-        if (monthDigits != *digits) monthDigits = *digits;  // most lines keep the month
-    }
+QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
+    const auto field = [&](FieldAt at) { return fieldText(line, startColumn, at); };
+    QsoRecord record;
+    record.band = mapBand(line.substr(0, static_cast<std::size_t>(startColumn)));
+    if (auto digits = monthDigitsFor(field(kMonthName))) monthDigits = *digits;
 
     record.date.assignFixed(field(kDay), 2)
         .appendFixed(monthDigits, 2)
@@ -268,41 +223,16 @@ void cutFields(std::string_view line, int s, const Field& field, std::string& mo
     }
     record.dupeMarked = field(kDupeMark) == "*DUPE*";
     record.loggedPoints = field(kLoggedPoints);
+    return record;
 }
 
-// A line of S plus this many characters or more holds every field whole.
-constexpr std::size_t kFieldsReach = kLoggedPoints.offset + kLoggedPoints.length - 1;
-
-}  // namespace
-
-void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
-                  QsoRecord& record) {
-    const int s = startColumn;
-    if (line.size() >= static_cast<std::size_t>(s) + kFieldsReach) {
-        // The usual line holds every field whole: each is cut at its offset with its length,
-        // both constants, and the copies into the record need no cutting at the line's end.
-        const char* const fields = line.data() + s;  // within the line: checked just above
-        const auto whole = [&](FieldAt at) {
-            return std::string_view(fields + (at.offset - 1), at.length);
-        };
-        cutFields(line, s, whole, monthDigits, record);
-    } else {
-        const auto asMidTakesIt = [&](FieldAt at) { return fieldText(line, s, at); };
-        cutFields(line, s, asMidTakesIt, monthDigits, record);
-    }
-}
-
-bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,
-                 std::string& spill, int& startColumn) {
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line) {
     while (!input.atEnd()) {
-        line = input.readItemView(spill);
+        input.readItem(line);
         if (!isQsoCandidate(line, logTitle)) continue;
-        if (const int s = startColumnOf(line); s >= 0) {
-            startColumn = s;
-            return true;
-        }
+        if (const auto s = findStartColumn(line)) return s;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace vhfedi

@@ -25,8 +25,8 @@ std::optional<int> findStartColumn(std::string_view line);
 // The month number of a month name ("Jan" to "Dec", exactly so); no value for any other text.
 std::optional<std::string_view> monthDigitsFor(std::string_view monthName);
 
-// The band prefix in its 5-character field, with "6" shown as 50 and "2" as 144.
-std::string mapBand(std::string_view prefix);
+// The band prefix in its 5-character field, then the field "6" shown as 50 and "2" as 144.
+FixedText<5> mapBand(std::string_view prefix);
 
 // The digits of a serial field: a serial from 1000 to 9999 keeps its four ("1043"), any other
 // gets the serial rule's three ("7" gives "007", "10043" gives "100").
@@ -34,19 +34,11 @@ std::string serialDigits(std::string_view serialText);
 
 // Cuts a QSO line with start column S into its fields. monthDigits is taken from the line's
 // month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
-void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits,
-                  QsoRecord& record);
+QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits);
 
-inline QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
-    QsoRecord record;
-    parseQsoLine(line, startColumn, monthDigits, record);
-    return record;
-}
-
-// Reads items from the log until one is a QSO line; false at the end of the input. A candidate
-// without a start column is no QSO line and is passed over like the others. The line is seen in
-// the file's buffer where it can be (InputFile::readItemView): valid until the next read.
-bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,
-                 std::string& spill, int& startColumn);
+// Reads items from the log into `line` until one is a QSO line, and gives its start column; no
+// value at the end of the input. A candidate without a start column is no QSO line and is
+// passed over like the others.
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line);
 
 }  // namespace vhfedi

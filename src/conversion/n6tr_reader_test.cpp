@@ -195,12 +195,10 @@ TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
-    std::string_view line;
-    std::string spill;
-    int s = 0;
+    std::string line;
     std::vector<std::pair<std::string, int>> found;
     InputFile& input = channels.input(Channel::Dat);
-    while (nextQsoLine(input, title, line, spill, s)) found.emplace_back(line, s);
+    while (const auto s = nextQsoLine(input, title, line)) found.emplace_back(line, *s);
     const std::vector<std::pair<std::string, int>> expected{{"2CW  12-Jun-99 first", 1},
                                                             {"2SSB after the comma", 1},
                                                             {"6SSB quoted", 1},
@@ -213,7 +211,7 @@ TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
     testing::TempDir dir;
     std::string file = "TITLE\r\n";
     std::vector<std::string> lines;
-    for (int i = 0; i < 3000; ++i) {  // well past one 64 KiB buffer
+    for (int i = 0; i < 6000; ++i) {  // past the end of the first 256 KiB read
         lines.push_back("2CW  12-Jun-99 14:23 " + std::to_string(i) +
                         std::string(40 + i % 37, 'x'));
         file += "  " + lines.back() + (i % 2 ? "\r\n" : "\n");
@@ -222,12 +220,10 @@ TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
-    std::string_view line;
-    std::string spill;
-    int s = 0;
+    std::string line;
     std::vector<std::string> found;
     InputFile& input = channels.input(Channel::Dat);
-    while (nextQsoLine(input, title, line, spill, s)) found.emplace_back(line);
+    while (nextQsoLine(input, title, line)) found.push_back(line);
     EXPECT_EQ(found, lines);
 }
 

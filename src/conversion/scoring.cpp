@@ -12,10 +12,10 @@ namespace {
 constexpr std::string_view kDupeRemark = "*DUPE*";
 constexpr std::string_view kNoRemark = "      ";
 
-std::int16_t pointsOf(const QsoRecord& record, double km, const StartAnswers& answers) {
+std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter) {
     std::int16_t points;
     if (answers.checkDistances) {
-        points = toInteger16(std::floor(km + 0.5));
+        points = toInteger16(std::floor(meter.kmTo(record.locator) + 0.5));
     } else {
         points = toInteger16(value(record.loggedPoints));
     }
@@ -26,26 +26,18 @@ std::int16_t pointsOf(const QsoRecord& record, double km, const StartAnswers& an
 
 }  // namespace
 
-double measuredKm(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter) {
-    if (!answers.checkDistances || record.dupeMarked || !isWellFormedLocator(record.locator)) {
-        return 0.0;
-    }
-    return meter.kmTo(record.locator);
-}
-
-void scoreQso(const QsoRecord& record, double km, const StartAnswers& answers,
-              ConversionTotals& totals, QsoScore& score) {
-    score.points = 0;
-    score.valid = false;
+QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter,
+                  ConversionTotals& totals) {
+    QsoScore score;
     if (record.dupeMarked) {
         score.remark = kDupeRemark;
-        return;
+        return score;
     }
     score.remark = kNoRemark;
     // A locator that names no sub-square has no distance to measure, and logged points for it
     // would claim a QSO that no contest robot can score.
-    if (!isWellFormedLocator(record.locator)) return;
-    score.points = pointsOf(record, km, answers);
+    if (!isWellFormedLocator(record.locator)) return score;
+    score.points = pointsOf(record, answers, meter);
     if (score.points > totals.odxPoints) {
         totals.odxPoints = score.points;
         totals.odxCall = record.call;
@@ -53,6 +45,7 @@ void scoreQso(const QsoRecord& record, double km, const StartAnswers& answers,
     }
     score.valid = true;
     ++totals.validCount;
+    return score;
 }
 
 void addPoints(ConversionTotals& totals, std::int16_t points) {

@@ -31,24 +31,10 @@ struct QsoScore {
     bool valid = false;       // not dupe-marked and a well-formed locator
 };
 
-// The distance scoring takes for a QSO: the kilometres from answers.ownPoint to its locator when
-// distances are checked and the locator is well-formed, else 0. It reads no totals, so it can be
-// measured ahead of the QSO's turn; the conversion keeps one meter for the whole log.
-double measuredKm(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter);
-
-// Scores one QSO against the own locator and the answers, with its measuredKm; updates the best
-// DX and the valid count. Error 6 when logged points do not fit 16 bits.
-void scoreQso(const QsoRecord& record, double km, const StartAnswers& answers,
-              ConversionTotals& totals, QsoScore& score);
-
-// The same for one QSO on its own.
-inline QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers,
-                         ConversionTotals& totals) {
-    DistanceMeter meter(answers.ownPoint);
-    QsoScore score;
-    scoreQso(record, measuredKm(record, answers, meter), answers, totals, score);
-    return score;
-}
+// Scores one QSO against the own locator and the answers; updates the best DX and the valid
+// count. The meter measures from answers.ownPoint. Error 6 when logged points do not fit 16 bits.
+QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter,
+                  ConversionTotals& totals);
 
 // Adds a QSO's points to the total and the page sum.
 void addPoints(ConversionTotals& totals, std::int16_t points);

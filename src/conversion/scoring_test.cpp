@@ -18,7 +18,10 @@ namespace {
 struct Scoring {
     StartAnswers answers;
     ConversionTotals totals;
-    QsoScore score(const QsoRecord& record) { return scoreQso(record, answers, totals); }
+    QsoScore score(const QsoRecord& record) {
+        DistanceMeter meter(answers.ownPoint);
+        return scoreQso(record, answers, meter, totals);
+    }
 };
 
 Scoring runAt(const std::string& ownLocator, bool checkDistances = true) {

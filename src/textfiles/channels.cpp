@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -13,10 +14,6 @@
 #include <optional>
 
 #include "textfiles/runtime_error.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vhfedi {
 namespace {
@@ -121,28 +118,12 @@ int InputFile::refill() {
 
 namespace {
 
-// The first of `begin`..`end` that is one of the stop bytes or character 26, or `end`.
-// This scan reads every byte of a long log. Sixteen bytes at a time where the processor compares
-// them in one step (SSE2, on every x86-64), then eight at a time: a byte of a word equal to a
-// stop byte becomes zero after the xor with that byte repeated; (x - 0x01..) & ~x & 0x80.. marks
-// the zero bytes, and its lowest mark is always a true one (a borrow only runs upwards), which
-// is all the scan needs.
+// The first of `begin`..`end` that is one of the stop bytes or character 26, or `end`. Every byte
+// of the log goes through this scan, eight at a time: in a word xored with a stop byte repeated,
+// the bytes equal to it become zero, and (x - 0x01..) & ~x & 0x80.. marks zero bytes. Its lowest
+// mark is always a true one (a borrow only runs upwards), and the lowest is all the scan needs.
 const char* findStop(const char* begin, const char* end, char stop1, char stop2, char stop3) {
-    const auto isStop = [&](char c) { return c == stop1 || c == stop2 || c == stop3 || c == 26; };
-#if defined(__SSE2__)
-    {
-        const __m128i p1 = _mm_set1_epi8(stop1), p2 = _mm_set1_epi8(stop2);
-        const __m128i p3 = _mm_set1_epi8(stop3), p4 = _mm_set1_epi8(26);
-        for (; end - begin >= 16; begin += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
-            const __m128i hits =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, p1), _mm_cmpeq_epi8(block, p2)),
-                             _mm_or_si128(_mm_cmpeq_epi8(block, p3), _mm_cmpeq_epi8(block, p4)));
-            const auto marks = static_cast<unsigned>(_mm_movemask_epi8(hits));
-            if (marks != 0) return begin + std::countr_zero(marks);
-        }
-    }
-#endif
+    // The lowest mark is the first byte in memory only where words are stored low byte first.
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101;
         constexpr std::uint64_t kHighs = 0x8080808080808080;
@@ -158,8 +139,8 @@ const char* findStop(const char* begin, const char* end, char stop1, char stop2,
             if (marks != 0) return begin + std::countr_zero(marks) / 8;
         }
     }
-    while (begin != end && !isStop(*begin)) ++begin;
-    return begin;
+    const auto isStop = [&](char c) { return c == stop1 || c == stop2 || c == stop3 || c == 26; };
+    return std::find_if(begin, end, isStop);
 }
 
 }  // namespace
@@ -226,28 +207,6 @@ void InputFile::readItem(std::string& item) {
     } else {
         skipLineEnd();
     }
-}
-
-std::string_view InputFile::readItemView(std::string& spill) {
-    const char* const end = buffer_.data() + filled_;
-    const char* begin = buffer_.data() + position_;
-    while (begin != end && *begin == ' ') ++begin;
-    if (begin != end && *begin != '"') {
-        const char* const stop = findStop(begin, end, ',', '\r', '\n');
-        // The buffer must hold the item's end as well: a CR with the byte after it, which may
-        // be the LF of the same line end. Character 26, a quoted item and an item that runs
-        // into the next block go the general way.
-        if (stop != end && *stop != 26 && (*stop != '\r' || stop + 1 != end)) {
-            const char* after = stop + 1;
-            if (*stop == '\r' && *after == '\n') ++after;
-            position_ = static_cast<std::size_t>(after - buffer_.data());
-            const char* last = stop;
-            while (last != begin && last[-1] == ' ') --last;
-            return std::string_view(begin, static_cast<std::size_t>(last - begin));
-        }
-    }
-    readItem(spill);
-    return spill;
 }
 
 // ---- OutputFile

@@ -37,10 +37,8 @@ private:
 };
 
 // A text file read from its start. A character 26 (Ctrl-Z) ends the file; a line ends at CR LF,
-// at a lone LF or at a lone CR. The conversion reads the log on a thread of its own while its
-// own thread writes the output files: a file's state has cache lines of its own, so that the
-// threads do not pass shared lines to and fro at every line.
-class alignas(64) InputFile {
+// at a lone LF or at a lone CR.
+class InputFile {
 public:
     // Error 53 when the file does not exist.
     static std::unique_ptr<InputFile> open(const std::string& name);
@@ -51,10 +49,6 @@ public:
     // One free-format item (see readItem in Channels); error 62 at the end of the file.
     std::string readItem();
     void readItem(std::string& item);
-    // The same item, seen where it lies in the read buffer when it lies there whole with its
-    // end; otherwise read into `spill` and seen there. Valid until the next read of this file.
-    // A long log's lines are read this way without a copy of each.
-    std::string_view readItemView(std::string& spill);
 
 private:
     InputFile(FileDescriptor fd, std::string name);

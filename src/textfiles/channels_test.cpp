@@ -35,19 +35,6 @@ std::vector<std::string> allItems(const std::string& content) {
     return items;
 }
 
-// The same items through readItemView, each copied before the next read.
-std::vector<std::string> allItemViews(const std::string& content) {
-    TempDir dir;
-    writeFile("in.txt", content);
-    Channels channels;
-    channels.openForInput("in.txt", Channel::Dat);
-    InputFile& input = channels.input(Channel::Dat);
-    std::vector<std::string> items;
-    std::string spill;
-    while (!input.atEnd()) items.emplace_back(input.readItemView(spill));
-    return items;
-}
-
 std::vector<std::string> allLines(const std::string& content) {
     TempDir dir;
     writeFile("in.txt", content);
@@ -88,31 +75,27 @@ TEST(ReadItem, TableOfCases) {
         {"empty file", "", {}},
         {"8-bit bytes kept", "\xe8\xe1\r\n", {"\xe8\xe1"}},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(allItems(c.content), c.items) << c.name;
-        EXPECT_EQ(allItemViews(c.content), c.items) << c.name << " (view)";
-    }
+    for (const auto& c : cases) EXPECT_EQ(allItems(c.content), c.items) << c.name;
 }
 
-// A viewed item must not outlive the block it lies in: items and line ends that end at the last
-// byte of the 256 KiB read block, or run into the next, come back as readItem gives them.
-TEST(ReadItem, ViewsAtTheEndOfTheReadBlock) {
+// Items and line ends that end at the last byte of the 256 KiB read block, or run into the
+// next, come back as they do from a short file.
+TEST(ReadItem, AcrossTheEndOfTheReadBlock) {
     constexpr std::size_t kBlock = 256 * 1024;
     for (const std::string tail :
          {"ab \r\ncd\r\n", "ab,cd\r\n", "\"q\" x\r\ny\n", "a\rb\r", "   \r\nz", "x\x1a"}) {
+        const Items tailItems = allItems(tail);
         for (std::size_t before = kBlock - 6; before <= kBlock + 1; ++before) {
-            const std::string content = std::string(before - 2, 'p') + "\r\n" + tail;
-            const Items expected = allItems(content);
-            EXPECT_EQ(allItemViews(content), expected) << before << " " << tail;
-            EXPECT_EQ(expected.front().size(), before - 2) << tail;
+            const std::string line(before - 2, 'p');
+            Items expected{line};
+            expected.insert(expected.end(), tailItems.begin(), tailItems.end());
+            EXPECT_EQ(allItems(line + "\r\n" + tail), expected) << before << " " << tail;
         }
     }
 }
 
-// The input is scanned for the end of an item 16 and 8 bytes at a time: a stop byte must be
-// found at any offset in the block or the word, next to bytes one below or above it and 8-bit
-// bytes.
-TEST(ReadItem, StopFoundAtEveryOffsetOfAWord) {
+// A stop byte ends the item at any offset, next to bytes one below or above it and 8-bit bytes.
+TEST(ReadItem, StopEndsTheItemAtAnyOffset) {
     const std::string filler = "\x2b\x2d\x0c\x0e\x09\x0b\x19\x1b\x01\x80\xff\x7fq";
     for (std::size_t offset = 0; offset <= 40; ++offset) {
         std::string prefix;

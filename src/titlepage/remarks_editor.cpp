@@ -90,9 +90,9 @@ void RemarksEditor::redrawLine() {
 void RemarksEditor::askWriteQuestion() {
     console_.printLine("zapsat radek? A/N ");
     if (readAnswer() == Answer::Write) {
-        writeStep();
+        writeTypedLine();
     } else {
-        keepEditingStep();
+        keepEditingLine();
     }
 }
 
@@ -104,7 +104,7 @@ RemarksEditor::Answer RemarksEditor::readAnswer() {
     }
 }
 
-void RemarksEditor::writeStep() {
+void RemarksEditor::writeTypedLine() {
     clearTwoRowsAbove();
     if (currentLine_.size() == kFullLine) {
         const auto blank = currentLine_.find_last_of(' ', kLastWrapIndex);
@@ -134,7 +134,7 @@ std::string RemarksEditor::takeLine() {
     return line;
 }
 
-void RemarksEditor::keepEditingStep() {
+void RemarksEditor::keepEditingLine() {
     clearTwoRowsAbove();
     if (currentLine_.size() == kFullLine) {
         const auto blank = currentLine_.find_last_of(' ', kLastWrapIndex);

@@ -31,8 +31,8 @@ private:
     void redrawLine();
     void askWriteQuestion();
     Answer readAnswer();
-    void writeStep();
-    void keepEditingStep();
+    void writeTypedLine();
+    void keepEditingLine();
     void clearTwoRowsAbove();
     std::string takeLine();
     void writeLine(const std::string& line);
