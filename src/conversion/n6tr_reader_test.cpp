@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/files.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
@@ -121,6 +123,22 @@ TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
         std::string digits = c.digits;
         if (digits.size() < 4) digits = " " + digits + std::string(3 - digits.size(), ' ');
         EXPECT_EQ(parseQsoLine(line, 1, month).sentField, "599" + digits) << c.text;
+    }
+}
+
+// Every serial a four-character field can hold as digits, blank- or zero-filled, against the
+// rule worked in whole numbers: 1000 to 9999 as they are, any other the three digits after the
+// first of serial + 1000.
+TEST(SerialDigits, EveryFourDigitFieldByTheRule) {
+    for (int serial = 0; serial <= 9999; ++serial) {
+        const std::string expected =
+            serial >= 1000 ? std::to_string(serial) : std::to_string(serial + 1000).substr(1);
+        char blankFilled[5];
+        char zeroFilled[5];
+        std::snprintf(blankFilled, sizeof blankFilled, "%4d", serial);
+        std::snprintf(zeroFilled, sizeof zeroFilled, "%04d", serial);
+        EXPECT_EQ(serialDigits(blankFilled), expected) << blankFilled;
+        EXPECT_EQ(serialDigits(zeroFilled), expected) << zeroFilled;
     }
 }
 
