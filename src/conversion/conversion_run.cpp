@@ -9,7 +9,6 @@
 #include "conversion/vhf_log_writer.h"
 #include "dupes/dupe_sheet.h"
 #include "textfiles/channels.h"
-#include "textfiles/line_builder.h"
 
 namespace vhfedi {
 namespace {
@@ -84,9 +83,8 @@ private:
                                       record.call,          record.sentField, answers_.ownLocator,
                                       record.receivedField, record.locator,   score_.remark,
                                       score_.points};
-        PrintedLine line(exchangeFile_, exchangeLine_, kExchangeLineLength);
-        formatExchangeLine(exchange, line.builder());
-        line.print();
+        formatExchangeLine(exchange, exchangeLine_);
+        exchangeFile_.printLine(exchangeLine_);
     }
 
     Console& console_;
