@@ -83,8 +83,7 @@ private:
                                       record.call,          record.sentField, answers_.ownLocator,
                                       record.receivedField, record.locator,   score_.remark,
                                       score_.points};
-        formatExchangeLine(exchange, exchangeLine_);
-        exchangeFile_.printLine(exchangeLine_);
+        exchangeFile_.printLine(formatExchangeLine(exchange));
     }
 
     Console& console_;
@@ -96,7 +95,6 @@ private:
     VhfLogWriter log_;
     Printer& exchangeFile_;
     QsoScore score_;
-    std::string exchangeLine_;
     int pageSlot_ = 0;  // 1..30 within the current page
 };
 

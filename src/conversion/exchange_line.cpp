@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "textfiles/text.h"
 
@@ -42,9 +43,13 @@ ExchangeColumns serialOf(ExchangeColumns field) {
     return {field.first + kReportWidth, field.width - kReportWidth};
 }
 
+// A sign and the digits of the widest points.
+static_assert(std::numeric_limits<decltype(ExchangeRecord::points)>::digits10 + 2 ==
+              kMaxPointsText);
+
 }  // namespace
 
-void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
+ExchangeLine formatExchangeLine(const ExchangeRecord& record) {
     // In the order of ExchangeField, the points aside.
     const std::array<std::string_view, kExchangeLayout.size() - 1> texts{
         record.date,       record.hour,          record.minute,  record.call,  record.sentField,
@@ -52,20 +57,21 @@ void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
     // The blanks of the columns before the points, then each field over its own columns, cut
     // to their width; a shorter text leaves the rest of them blank.
     const ExchangeColumns points = columnsOf(ExchangeField::Points);
-    line.assign(points.first - 1, ' ');
+    ExchangeLine line;
+    line.appendBlanks(points.first - 1);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const ExchangeColumns columns = kExchangeLayout[i];
         const std::string_view text = texts[i].substr(0, columns.width);
-        std::copy(text.begin(), text.end(),
-                  line.begin() + static_cast<std::ptrdiff_t>(columns.first - 1));
+        std::copy(text.begin(), text.end(), line.begin() + (columns.first - 1));
     }
     // Right-aligned in their columns; wider points print whole.
-    char digits[8];
+    char digits[kMaxPointsText];
     const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), record.points);
-    static_cast<void>(error);  // sixteen bits never need more than six characters
+    static_cast<void>(error);  // the points never need more, as checked above
     const auto size = static_cast<std::size_t>(end - digits);
-    if (size < points.width) line.append(points.width - size, ' ');
-    line.append(digits, size);
+    if (size < points.width) line.appendBlanks(points.width - size);
+    line.append(std::string_view(digits, size));
+    return line;
 }
 
 ExchangeFields parseExchangeLine(std::string_view line) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/qso_record.h"
+
 namespace vhfedi {
 
 // The values of one exchange line. The texts are views: the conversion builds a line from the
@@ -85,10 +87,14 @@ struct ExchangeFields {
     std::string pointsText;       // leading blanks removed (a 5-digit value whole)
 };
 
-// `line` becomes the 69-character line (without its line end), its storage reused from QSO to
-// QSO. Every field keeps its columns: the texts are cut or blank-padded to their widths, the
-// locators to six characters; only points wider than their five columns print whole.
-void formatExchangeLine(const ExchangeRecord& record, std::string& line);
+// The characters of the points at their widest ("-32768"), and of a line with them.
+inline constexpr std::size_t kMaxPointsText = 6;
+using ExchangeLine = FixedText<columnsOf(ExchangeField::Points).first - 1 + kMaxPointsText>;
+
+// The 69-character line (without its line end). Every field keeps its columns: the texts are
+// cut or blank-padded to their widths, the locators to six characters; only points wider than
+// their five columns print whole.
+ExchangeLine formatExchangeLine(const ExchangeRecord& record);
 
 // A field taken into a fixed width (date, time, serials, locator) is blank-padded on the right
 // when the line is too short; the others are then shorter or empty.

@@ -6,10 +6,9 @@
 namespace vhfedi {
 namespace {
 
+// The line as text, for comparisons.
 std::string formatted(const ExchangeRecord& record) {
-    std::string line;
-    formatExchangeLine(record, line);
-    return line;
+    return std::string(formatExchangeLine(record).view());
 }
 
 ExchangeRecord sampleRecord() {
@@ -71,9 +70,7 @@ TEST(FormatExchangeLine, KeepsItsColumnsWhateverTheValues) {
         r.locator = c.locator;
         r.remark = c.remark;
         r.points = static_cast<std::int16_t>(c.points);
-        // A line reused from a longer one keeps nothing of it.
-        std::string line(100, 'x');
-        formatExchangeLine(r, line);
+        const std::string line = formatted(r);
         EXPECT_EQ(line.size(), kExchangeLineLength) << c.name;
         EXPECT_EQ(line.substr(32), c.tail) << c.name;
     }
