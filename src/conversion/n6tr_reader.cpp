@@ -162,8 +162,8 @@ std::string mapBand(std::string_view prefix) {
 SerialDigits serialDigits(std::string_view serialText) {
     // Nearly every serial field is up to four digits among blanks, and their digits are the
     // ones kept: four without a leading zero stand for 1000 to 9999, anything shorter for less
-    // than 1000 and keeps its last three, zero-filled. Read as a number instead, these fields
-    // took a third of a long log's conversion.
+    // than 1000 and keeps its last three, zero-filled. Read as numbers instead, these fields
+    // made the conversion of a long log about 30 % slower (the bench, 10^6 lines, one core).
     std::size_t i = 0;
     while (i < serialText.size() && serialText[i] == ' ') ++i;
     const std::size_t first = i;
