@@ -88,30 +88,39 @@ TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
     struct Case {
         const char* what;
         std::string keys;
-        bool withSampleLog;
+        const std::string* log;  // the sample log as changed for the case; none when null
         std::string screenEnd;
         std::string err;
-    } cases[] = {
-        {"missing log, key at the report", "nosuchlog\rJO70AA\rAAx", false,
-         "\nFile not found\n" + kFatalEnd, "vhfedi: nosuchlog.dat: No such file or directory\n"},
-        // The input ends at the report: still one line, not a second one for the ended input.
-        {"missing log, input ended at the report", "nosuchlog\rJO70AA\rAA", false,
-         "\nFile not found\n" + kFatalEnd, "vhfedi: nosuchlog.dat: No such file or directory\n"},
-        {"missing log in a missing folder", "no/log\rJO70AA\rAAx", false,
-         "\nFile not found\n" + kFatalEnd, "vhfedi: no/log.dat: No such file or directory\n"},
-        // Points too big for a QSO, taken from the log: an error of no file.
-        {"points that overflow", "sample\rJO70EC\rNAx", true, "\nOverflow\n" + kFatalEnd,
-         "vhfedi: Overflow\n"},
     };
     const std::string log = readFile(kSourceDir / "examples" / "sample.dat");
-    const std::string firstPoints = "JO70IF             28\r\n";
-    ASSERT_NE(log.find(firstPoints), std::string::npos);
-    std::string overflowing = log;
-    overflowing.replace(log.find(firstPoints), firstPoints.size(), "JO70IF           9e99\r\n");
+    const auto changed = [&](std::string_view from, std::string_view to) {
+        std::string text = log;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " is not in the sample log";
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string overflowingPoints =
+        changed("JO70IF             28\r\n", "JO70IF           9e99\r\n");
+    const std::string overflowingSerial = changed("14:02    1  OK1KPA", "14:02 9e99  OK1KPA");
+    const Case cases[] = {
+        {"missing log, key at the report", "nosuchlog\rJO70AA\rAAx", nullptr,
+         "\nFile not found\n" + kFatalEnd, "vhfedi: nosuchlog.dat: No such file or directory\n"},
+        // The input ends at the report: still one line, not a second one for the ended input.
+        {"missing log, input ended at the report", "nosuchlog\rJO70AA\rAA", nullptr,
+         "\nFile not found\n" + kFatalEnd, "vhfedi: nosuchlog.dat: No such file or directory\n"},
+        {"missing log in a missing folder", "no/log\rJO70AA\rAAx", nullptr,
+         "\nFile not found\n" + kFatalEnd, "vhfedi: no/log.dat: No such file or directory\n"},
+        // Numbers too big, taken from the log: errors of no file.
+        {"points that overflow", "sample\rJO70EC\rNAx", &overflowingPoints,
+         "\nOverflow\n" + kFatalEnd, "vhfedi: Overflow\n"},
+        {"a serial that overflows", "sample\rJO70EC\rAAx", &overflowingSerial,
+         "\nOverflow\n" + kFatalEnd, "vhfedi: Overflow\n"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        if (c.withSampleLog) writeFile("sample.dat", overflowing);
+        if (c.log != nullptr) writeFile("sample.dat", *c.log);
         const RunResult result = runBinary({}, c.keys);
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(result.screen.ends_with(c.screenEnd)) << result.screen;

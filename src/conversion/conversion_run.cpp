@@ -10,7 +10,6 @@
 #include "conversion/vhf_log_writer.h"
 #include "dupes/dupe_sheet.h"
 #include "textfiles/channels.h"
-#include "textfiles/line_builder.h"
 
 namespace vhfedi {
 namespace {
@@ -83,9 +82,7 @@ private:
                                       record.call,          record.sentField, answers_.ownLocator,
                                       record.receivedField, record.locator,   score_.remark,
                                       score_.points};
-        PrintedLine line(exchangeFile_, exchangeLine_, kExchangeLineLength);
-        formatExchangeLine(exchange, line.builder());
-        line.print();
+        exchangeFile_.printLine(formatExchangeLine(exchange));
     }
 
     Console& console_;
@@ -100,7 +97,6 @@ private:
     VhfLogWriter log_;
     Printer& exchangeFile_;
     QsoScore score_;
-    std::string exchangeLine_;
     int pageSlot_ = 0;  // 1..30 within the current page
 };
 

@@ -1,7 +1,10 @@
 // Building and reading the exchange line columns, both from kExchangeLayout.
 #include "conversion/exchange_line.h"
 
-#include "textfiles/line_builder.h"
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -40,77 +43,34 @@ ExchangeColumns serialOf(ExchangeColumns field) {
     return {field.first + kReportWidth, field.width - kReportWidth};
 }
 
-// The line as nearly every QSO has it: every text at least as wide as its field, the points
-// within theirs. Checked once, so that the fields then go in as copies of constant widths.
-bool fieldsFillTheirColumns(const ExchangeRecord& record) {
-    const auto fills = [](std::string_view text, ExchangeField field) {
-        return text.size() >= columnsOf(field).width;
-    };
-    return fills(record.date, ExchangeField::Date) && fills(record.hour, ExchangeField::Hour) &&
-           fills(record.minute, ExchangeField::Minute) && fills(record.call, ExchangeField::Call) &&
-           fills(record.sentField, ExchangeField::SentField) &&
-           fills(record.ownLocator, ExchangeField::OwnLocator) &&
-           fills(record.receivedField, ExchangeField::ReceivedField) &&
-           fills(record.locator, ExchangeField::Locator) &&
-           fills(record.remark, ExchangeField::Remark) &&
-           fitsDigits(record.points, columnsOf(ExchangeField::Points).width);
-}
-
-template <ExchangeField F>
-void put(FixedColumns<kExchangeLineLength>& line, std::string_view text) {
-    constexpr ExchangeColumns columns = columnsOf(F);
-    line.put<columns.first, columns.width>(text);
-}
-
-void formatWholeFields(const ExchangeRecord& record, LineBuilder& out) {
-    FixedColumns<kExchangeLineLength> line = out.columns<kExchangeLineLength>();
-    line.blank();
-    put<ExchangeField::Date>(line, record.date);
-    put<ExchangeField::Hour>(line, record.hour);
-    put<ExchangeField::Minute>(line, record.minute);
-    put<ExchangeField::Call>(line, record.call);
-    put<ExchangeField::SentField>(line, record.sentField);
-    put<ExchangeField::OwnLocator>(line, record.ownLocator);
-    put<ExchangeField::ReceivedField>(line, record.receivedField);
-    put<ExchangeField::Locator>(line, record.locator);
-    put<ExchangeField::Remark>(line, record.remark);
-    constexpr ExchangeColumns points = columnsOf(ExchangeField::Points);
-    line.digits<points.first, points.width>(record.points);
-}
+// A sign and the digits of the widest points.
+static_assert(std::numeric_limits<decltype(ExchangeRecord::points)>::digits10 + 2 ==
+              kMaxPointsText);
 
 }  // namespace
 
-void formatExchangeLine(const ExchangeRecord& record, LineBuilder& out) {
-    if (fieldsFillTheirColumns(record)) {
-        formatWholeFields(record, out);
-        return;
-    }
-    // A short field or wide points: field by field.
+ExchangeLine formatExchangeLine(const ExchangeRecord& record) {
     // In the order of ExchangeField, the points aside.
     const std::array<std::string_view, kExchangeLayout.size() - 1> texts{
         record.date,       record.hour,          record.minute,  record.call,  record.sentField,
         record.ownLocator, record.receivedField, record.locator, record.remark};
-    // The blanks of the columns before the points, then each field over its own columns.
+    // The blanks of the columns before the points, then each field over its own columns, cut
+    // to their width; a shorter text leaves the rest of them blank.
     const ExchangeColumns points = columnsOf(ExchangeField::Points);
-    out.blanks(points.first - 1);
-    // Unrolled, the widths are constants and each field a short fixed copy.
-#pragma GCC unroll 16
+    ExchangeLine line;
+    line.appendBlanks(points.first - 1);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        out.overwrite(kExchangeLayout[i].first, texts[i], kExchangeLayout[i].width);
+        const ExchangeColumns columns = kExchangeLayout[i];
+        const std::string_view text = texts[i].substr(0, columns.width);
+        std::copy(text.begin(), text.end(), line.begin() + (columns.first - 1));
     }
-    out.digits(record.points, points.width);
-}
-
-void formatExchangeLine(const ExchangeRecord& record, std::string& line) {
-    LineBuilder out(line, kExchangeLineLength);
-    formatExchangeLine(record, out);
-    out.finish();
-}
-
-std::string formatExchangeLine(const ExchangeRecord& record) {
-    std::string line;
-    line.reserve(kExchangeLineLength);
-    formatExchangeLine(record, line);
+    // Right-aligned in their columns; wider points print whole.
+    char digits[kMaxPointsText];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), record.points);
+    static_cast<void>(error);  // the points never need more, as checked above
+    const auto size = static_cast<std::size_t>(end - digits);
+    if (size < points.width) line.appendBlanks(points.width - size);
+    line.append(std::string_view(digits, size));
     return line;
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace vhfedi {
+#include "conversion/qso_record.h"
 
-class LineBuilder;
+namespace vhfedi {
 
 // The values of one exchange line. The texts are views: the conversion builds a line from the
 // fields of the QSO it holds, where they are, so they must outlive the call that formats them.
@@ -87,13 +87,14 @@ struct ExchangeFields {
     std::string pointsText;       // leading blanks removed (a 5-digit value whole)
 };
 
-// The 69-character line (without its line end). Every field keeps its columns: the locators
-// are cut or blank-padded to six characters.
-std::string formatExchangeLine(const ExchangeRecord& record);
-// The same into `line`, reusing its storage from QSO to QSO.
-void formatExchangeLine(const ExchangeRecord& record, std::string& line);
-// The same through a builder that has written nothing yet (one writing into a file's buffer).
-void formatExchangeLine(const ExchangeRecord& record, LineBuilder& line);
+// The characters of the points at their widest ("-32768"), and of a line with them.
+inline constexpr std::size_t kMaxPointsText = 6;
+using ExchangeLine = FixedText<columnsOf(ExchangeField::Points).first - 1 + kMaxPointsText>;
+
+// The 69-character line (without its line end). Every field keeps its columns: the texts are
+// cut or blank-padded to their widths, the locators to six characters; only points wider than
+// their five columns print whole.
+ExchangeLine formatExchangeLine(const ExchangeRecord& record);
 
 // A field taken into a fixed width (date, time, serials, locator) is blank-padded on the right
 // when the line is too short; the others are then shorter or empty.

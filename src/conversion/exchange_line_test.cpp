@@ -6,6 +6,11 @@
 namespace vhfedi {
 namespace {
 
+// The line as text, for comparisons.
+std::string formatted(const ExchangeRecord& record) {
+    return std::string(formatExchangeLine(record).view());
+}
+
 ExchangeRecord sampleRecord() {
     ExchangeRecord r;
     r.date = "120699";
@@ -22,7 +27,7 @@ ExchangeRecord sampleRecord() {
 }
 
 TEST(FormatExchangeLine, ColumnsOfEveryField) {
-    const std::string line = formatExchangeLine(sampleRecord());
+    const std::string line = formatted(sampleRecord());
     ASSERT_EQ(line.size(), kExchangeLineLength);
     struct Column {
         std::size_t first, last;
@@ -65,11 +70,9 @@ TEST(FormatExchangeLine, KeepsItsColumnsWhateverTheValues) {
         r.locator = c.locator;
         r.remark = c.remark;
         r.points = static_cast<std::int16_t>(c.points);
-        std::string line;
-        formatExchangeLine(r, line);
+        const std::string line = formatted(r);
         EXPECT_EQ(line.size(), kExchangeLineLength) << c.name;
         EXPECT_EQ(line.substr(32), c.tail) << c.name;
-        EXPECT_EQ(line, formatExchangeLine(r)) << c.name;
     }
 }
 
@@ -77,17 +80,17 @@ TEST(FormatExchangeLine, KeepsItsColumnsWhateverTheValues) {
 TEST(FormatExchangeLine, WidePointsPrintWhole) {
     ExchangeRecord r = sampleRecord();
     r.points = -32768;
-    std::string line = formatExchangeLine(r);
+    std::string line = formatted(r);
     EXPECT_EQ(line.substr(63), " -32768");
     r.points = 0;
-    EXPECT_EQ(line.substr(0, 63), formatExchangeLine(r).substr(0, 63));
+    EXPECT_EQ(line.substr(0, 63), formatted(r).substr(0, 63));
 }
 
 TEST(ParseExchangeLine, TakesBackWhatTheEdiWriterNeeds) {
     ExchangeRecord r = sampleRecord();
     r.remark = "*DUPE*";
     r.points = 16113;
-    const ExchangeFields f = parseExchangeLine(formatExchangeLine(r));
+    const ExchangeFields f = parseExchangeLine(formatted(r));
     EXPECT_EQ(f.date, "120699");
     EXPECT_EQ(f.time, "1423");
     EXPECT_EQ(f.call, "OK1KHL/P");

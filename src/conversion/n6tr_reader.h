@@ -28,9 +28,12 @@ std::optional<std::string_view> monthDigitsFor(std::string_view monthName);
 // The band prefix in its 5-character field, then the field "6" shown as 50 and "2" as 144.
 FixedText<5> mapBand(std::string_view prefix);
 
-// The digits of a serial field: a serial from 1000 to 9999 keeps its four ("1043"), any other
-// gets the serial rule's three ("7" gives "007", "10043" gives "100").
-std::string serialDigits(std::string_view serialText);
+// The digits of a serial field, its text read as `value` reads it: a serial from 1000 to 9999
+// keeps its four, rounded ("1043", "1e3" gives "1000"); any other keeps the second to fourth
+// characters of the number text of serial + 1000 ("7" gives "007", "10043" gives "104", "-5"
+// gives "95"). A number too large for a number text is an overflow (error 6).
+using SerialDigits = FixedText<4>;
+SerialDigits serialDigits(std::string_view serialText);
 
 // Cuts a QSO line with start column S into its fields. monthDigits is taken from the line's
 // month name when it is one of the twelve, and kept as it was otherwise; the date uses it.

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/files.h"
 #include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {
@@ -101,6 +104,13 @@ TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
         {"-5", "95"},        // 995 by the thousand rule
         {"0123", "123"},     // a leading zero: below 1000
         {"0000", "000"},    {" 12 ", "012"},  {"01043", "1043"}, {"123456789012", "234"},
+        {"0999", "999"},    {"10043", "104"}, {"1e4", "100"},    {"9d9", "000"},
+        {"+5", "005"},      {"12.7", "013"},  {".5", "000"},     {"2.5", "002"},
+        {"1e3", "1000"},    {"1E3", "1000"},  {"2d2", "200"},    {"2D2", "200"},
+        {"1.e2", "100"},    {"-5e3", "400"},  {"5 5", "005"},    {"12ab", "012"},
+        {"1e", "001"},  // an exponent letter without digits ends the number
+        {"-1000", ""},  // 0 by the thousand rule: no digits after the first
+        {"-990", "0"},      {"-0", "000"},    {"999.6", "000"},  {"9999.4", "099"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(serialDigits(c.text), c.digits) << c.text;
@@ -113,6 +123,44 @@ TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
         std::string digits = c.digits;
         if (digits.size() < 4) digits = " " + digits + std::string(3 - digits.size(), ' ');
         EXPECT_EQ(parseQsoLine(line, 1, month).sentField, "599" + digits) << c.text;
+    }
+}
+
+// Every serial a four-character field can hold as digits, blank- or zero-filled, against the
+// rule worked in whole numbers: 1000 to 9999 as they are, any other the three digits after the
+// first of serial + 1000.
+TEST(SerialDigits, EveryFourDigitFieldByTheRule) {
+    for (int serial = 0; serial <= 9999; ++serial) {
+        const std::string expected =
+            serial >= 1000 ? std::to_string(serial) : std::to_string(serial + 1000).substr(1);
+        char blankFilled[5];
+        char zeroFilled[5];
+        std::snprintf(blankFilled, sizeof blankFilled, "%4d", serial);
+        std::snprintf(zeroFilled, sizeof zeroFilled, "%04d", serial);
+        EXPECT_EQ(serialDigits(blankFilled), expected) << blankFilled;
+        EXPECT_EQ(serialDigits(zeroFilled), expected) << zeroFilled;
+    }
+}
+
+// A serial too large for a number text is an overflow, in a QSO line's field as well.
+TEST(SerialDigits, HugeSerialsAreAnOverflow) {
+    for (const char* text : {"9e99", "9D99", "1e19", "9e18", "9e999"}) {
+        try {
+            serialDigits(text);
+            ADD_FAILURE() << text << " gave digits";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.code(), kOverflow) << text;
+        }
+        if (std::string_view(text).size() > 4) continue;
+        std::string line = k144Line;
+        line.replace(21, 4, text);
+        std::string month = "  ";
+        try {
+            parseQsoLine(line, 1, month);
+            ADD_FAILURE() << text << " gave a record";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.code(), kOverflow) << text;
+        }
     }
 }
 

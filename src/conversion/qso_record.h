@@ -10,8 +10,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "textfiles/line_builder.h"
-
 namespace vhfedi {
 
 // A text of at most N characters held in place. The fields of a QSO are a few characters each
@@ -64,7 +62,7 @@ public:
     char* end() { return text_.data() + size_; }
 
     friend bool operator==(const FixedText& a, const FixedText& b) { return a == b.view(); }
-    friend bool operator==(const FixedText& a, std::string_view b) { return equalFew(a.view(), b); }
+    friend bool operator==(const FixedText& a, std::string_view b) { return a.view() == b; }
     friend std::ostream& operator<<(std::ostream& out, const FixedText& text) {
         return out << text.view();
     }

@@ -1,11 +1,14 @@
 // Pieces of the European VHF log, character by character.
 #include "conversion/vhf_log_writer.h"
 
-#include <cstring>
-#include <limits>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
 
-#include "textfiles/line_builder.h"
 #include "textfiles/printer.h"
+#include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {
@@ -16,34 +19,161 @@ static_assert(kStarRule.size() == 76);
 constexpr std::string_view kColumnTitles =
     "DATE    LOC    CALL          SENT          RECEIVED         POINTS   REM";
 static_assert(kColumnTitles.size() == 72);
-constexpr std::string_view kBlankLine =
-    "                                                                       ";
-static_assert(kBlankLine.size() == 71);
-// The usual length of a QSO line, and some over.
-constexpr std::size_t kQsoLineRoom = 96;
 
-// A QSO line whose fields all have their usual widths: the fields stand at fixed columns.
-constexpr std::size_t kFixedQsoLineLength = 73;
-constexpr char kFixedQsoLinePattern[] =
-    "         .                                                               ";
-static_assert(sizeof kFixedQsoLinePattern == kFixedQsoLineLength + 1);
-constexpr std::size_t kLocatorWidth = 6;
-constexpr std::size_t kRemarkWidth = 6;
+// The fields of a QSO line, in the order they stand.
+enum class QsoLineField {
+    Date,
+    Hour,
+    Minute,
+    Call,
+    SentField,
+    OwnLocator,
+    ReceivedField,
+    Locator,
+    Points,
+    Remark,
+};
 
-bool fieldsHaveTheirWidths(const QsoRecord& r, const QsoScore& score, bool firstOfPage,
-                           std::string_view ownLocator) {
-    return r.date.size() == 6 && r.hour.size() == 2 && r.minute.size() == 2 &&
-           r.call.size() == 11 && r.sentField.size() == 7 && r.receivedField.size() == 7 &&
-           r.locator.size() == kLocatorWidth && score.remark.size() == kRemarkWidth &&
-           (!firstOfPage || ownLocator.size() == kLocatorWidth);
+// How a field's text fills its width. A text that does not is a run-time error: a line with a
+// field out of its columns would put every later field under the wrong heading.
+enum class Fill {
+    Exactly,  // the text is exactly as wide
+    AtMost,   // a shorter text pulls the rest of the line left (a short QSO locator)
+    AtLeast,  // a longer text pushes the rest right (an own locator typed longer)
+    Digits,   // a whole number, right-aligned, blanks before it
+};
+
+// When a field stands as blanks of its width instead of its text.
+enum class Blanked {
+    Never,
+    WhenRepeated,      // it equals the one of the line before on this page
+    AfterFirstOfPage,  // on every line of a page but the first
+};
+
+struct QsoLineColumn {
+    QsoLineField field;
+    std::size_t width;
+    Fill fill;
+    Blanked blanked;
+    std::string_view after;  // the characters between it and the next field
+};
+
+// The QSO line: the one place its fields, their widths and their rules are written down.
+constexpr std::array<QsoLineColumn, 10> kQsoLineLayout{{
+    {QsoLineField::Date, 6, Fill::Exactly, Blanked::WhenRepeated, " "},
+    {QsoLineField::Hour, 2, Fill::Exactly, Blanked::WhenRepeated, "."},
+    {QsoLineField::Minute, 2, Fill::Exactly, Blanked::Never, "  "},
+    {QsoLineField::Call, 11, Fill::Exactly, Blanked::Never, " "},
+    {QsoLineField::SentField, 7, Fill::Exactly, Blanked::Never, " "},
+    {QsoLineField::OwnLocator, 6, Fill::AtLeast, Blanked::AfterFirstOfPage, "   "},
+    {QsoLineField::ReceivedField, 7, Fill::Exactly, Blanked::Never, " "},
+    {QsoLineField::Locator, 6, Fill::AtMost, Blanked::Never, ""},
+    {QsoLineField::Points, 7, Fill::Digits, Blanked::Never, "   "},
+    {QsoLineField::Remark, 6, Fill::Exactly, Blanked::Never, ""},
+}};
+
+constexpr std::size_t indexOf(QsoLineField field) {
+    return static_cast<std::size_t>(field);
 }
 
-// Whether `previous` holds the Width characters of `field`, which is known to be that wide:
-// one comparison of constant width.
-template <std::size_t Width, std::size_t N>
-bool holdsSame(const FixedText<N>& previous, const FixedText<N>& field) {
-    static_assert(Width <= N);
-    return previous.size() == Width && std::memcmp(previous.data(), field.data(), Width) == 0;
+constexpr bool layoutInFieldOrder() {
+    for (std::size_t i = 0; i < kQsoLineLayout.size(); ++i) {
+        if (indexOf(kQsoLineLayout[i].field) != i) return false;
+    }
+    return true;
+}
+static_assert(layoutInFieldOrder());
+
+// Where the fields start (from 1) when each is as wide as its width: the columns under the
+// log's headings.
+constexpr bool usualColumnsAre(const std::array<std::size_t, kQsoLineLayout.size()>& columns) {
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < kQsoLineLayout.size(); ++i) {
+        if (columns[i] != column) return false;
+        column += kQsoLineLayout[i].width + kQsoLineLayout[i].after.size();
+    }
+    return true;
+}
+static_assert(usualColumnsAre({1, 8, 11, 15, 27, 35, 44, 52, 58, 68}));
+
+// What one QSO line shows: the texts of its fields in the order of kQsoLineLayout, those of the
+// line before for the fields blanked when repeated, and whether it is the first of its page.
+struct QsoLineValues {
+    std::array<std::string_view, kQsoLineLayout.size()> texts;
+    std::array<std::string_view, kQsoLineLayout.size()> previous;
+    bool firstOfPage;
+};
+
+// The fields are handled one by one at compile time, so that the widths are constants where
+// each field is written: walking the table at run time made the conversion of a long log about
+// a fifth slower (the bench, 10^6 lines without the dupe sheet, on one core).
+
+// A text that does not fit its field's width is an error.
+template <std::size_t I>
+void checkFits(std::string_view text) {
+    constexpr QsoLineColumn column = kQsoLineLayout[I];
+    bool fits = false;
+    if constexpr (column.fill == Fill::Exactly) {
+        fits = text.size() == column.width;
+    } else if constexpr (column.fill == Fill::AtLeast) {
+        fits = text.size() >= column.width;
+    } else {
+        fits = text.size() <= column.width;
+    }
+    if (!fits) throw RuntimeError(kOverflow);
+}
+
+// Whether field I shows its text (not blanks); after checkFits.
+template <std::size_t I>
+bool fieldShown(const QsoLineValues& line) {
+    constexpr QsoLineColumn column = kQsoLineLayout[I];
+    if constexpr (column.blanked == Blanked::WhenRepeated) {
+        // Compared in the field's width, which the text has.
+        static_assert(column.fill == Fill::Exactly);
+        const std::string_view previous = line.previous[I];
+        return previous.size() != column.width ||
+               !std::equal(previous.begin(), previous.end(), line.texts[I].begin());
+    } else if constexpr (column.blanked == Blanked::AfterFirstOfPage) {
+        return line.firstOfPage;
+    } else {
+        return true;
+    }
+}
+
+// The characters field I and its separator take.
+template <std::size_t I>
+std::size_t fieldLength(std::string_view text, bool shown) {
+    constexpr QsoLineColumn column = kQsoLineLayout[I];
+    constexpr bool ownWidth = column.fill == Fill::AtMost || column.fill == Fill::AtLeast;
+    return (shown && ownWidth ? text.size() : column.width) + column.after.size();
+}
+
+// Field I and its separator from `out` on; returns where the next field goes.
+template <std::size_t I>
+char* writeField(char* out, std::string_view text, bool shown) {
+    constexpr QsoLineColumn column = kQsoLineLayout[I];
+    if (!shown) {
+        out = std::fill_n(out, column.width, ' ');
+    } else if constexpr (column.fill == Fill::Exactly) {
+        out = std::copy_n(text.data(), column.width, out);
+    } else {
+        if constexpr (column.fill == Fill::Digits) {
+            out = std::fill_n(out, column.width - text.size(), ' ');
+        }
+        out = std::copy(text.begin(), text.end(), out);
+    }
+    return std::copy_n(column.after.data(), column.after.size(), out);
+}
+
+// The line into `out`, reusing its storage. Measured whole before any of it is written, so that
+// a field that does not fit leaves no part of its line behind.
+template <std::size_t... I>
+void buildQsoLine(const QsoLineValues& line, std::string& out, std::index_sequence<I...>) {
+    (checkFits<I>(line.texts[I]), ...);
+    const std::array<bool, sizeof...(I)> shown{fieldShown<I>(line)...};
+    out.resize((fieldLength<I>(line.texts[I], shown[I]) + ...));
+    char* next = out.data();
+    ((next = writeField<I>(next, line.texts[I], shown[I])), ...);
 }
 
 }  // namespace
@@ -64,51 +194,21 @@ void VhfLogWriter::writePageHeader(std::string_view logTitle, std::string_view b
 
 void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, bool firstOfPage,
                                 std::string_view ownLocator) {
-    // The bulk of the file: the line is built where it goes, in the file's buffer, and printed
-    // as one item.
-    PrintedLine printed(out_, line_, kQsoLineRoom);
-    if (fieldsHaveTheirWidths(record, score, firstOfPage, ownLocator)) {
-        // Nearly every line: one room check and copies of constant widths.
-        FixedColumns<kFixedQsoLineLength> line = printed.builder().columns<kFixedQsoLineLength>();
-        line.fill(kFixedQsoLinePattern);
-        if (!holdsSame<6>(previousDate_, record.date)) line.put<1, 6>(record.date);
-        if (!holdsSame<2>(previousHour_, record.hour)) line.put<8, 2>(record.hour);
-        line.put<11, 2>(record.minute);
-        line.put<15, 11>(record.call);
-        line.put<27, 7>(record.sentField);
-        if (firstOfPage) line.put<35, kLocatorWidth>(ownLocator);
-        line.put<44, 7>(record.receivedField);
-        line.put<52, kLocatorWidth>(record.locator);
-        static_assert(fitsDigits(std::numeric_limits<decltype(score.points)>::min(), 7));
-        line.digits<58, 7>(score.points);
-        line.put<68, kRemarkWidth>(score.remark);
-        printed.print();
-        out_.printLine(kBlankLine);
-        return;
-    }
-    LineBuilder& line = printed.builder();
-    if (equalFew(record.date, previousDate_)) {
-        line.blanks(7);
-    } else {
-        line.text(record.date).blanks(1);
-    }
-    if (equalFew(record.hour, previousHour_)) {
-        line.blanks(2);
-    } else {
-        line.text(record.hour);
-    }
-    line.text(".").text(record.minute).blanks(2);
-    line.text(record.call).blanks(1);
-    line.text(record.sentField).blanks(1);
-    if (firstOfPage) {
-        line.text(ownLocator).blanks(3);
-    } else {
-        line.blanks(9);
-    }
-    line.text(record.receivedField).blanks(1).text(record.locator);
-    line.digits(score.points, 7);
-    line.blanks(3).text(score.remark);
-    printed.print();
+    char points[8];
+    const auto [pointsEnd, error] =
+        std::to_chars(std::begin(points), std::end(points), score.points);
+    static_cast<void>(error);  // sixteen bits never need more than six characters
+    // The texts in the order of QsoLineField.
+    QsoLineValues line{
+        {record.date, record.hour, record.minute, record.call, record.sentField, ownLocator,
+         record.receivedField, record.locator,
+         std::string_view(points, static_cast<std::size_t>(pointsEnd - points)), score.remark},
+        {},
+        firstOfPage};
+    line.previous[indexOf(QsoLineField::Date)] = previousDate_;
+    line.previous[indexOf(QsoLineField::Hour)] = previousHour_;
+    buildQsoLine(line, line_, std::make_index_sequence<kQsoLineLayout.size()>());
+    out_.printLine(line_);
     out_.printLine(kBlankLine);
 }
 

@@ -20,7 +20,10 @@ public:
     // Starts a page: the next page number (the first page is numbered 2), and the first QSO
     // line shows its date and hour in full.
     void writePageHeader(std::string_view logTitle, std::string_view band);
-    // The QSO line and the line of blanks after it; the own locator only on a page's first line.
+    // The QSO line and the line of blanks after it; the own locator only on a page's first line,
+    // the date and the hour only where they change. A field out of its width (a record not cut
+    // as the reader cuts it, an own locator shorter than six) is error 6, and nothing of the
+    // line is printed.
     void writeQsoLine(const QsoRecord& record, const QsoScore& score, bool firstOfPage,
                       std::string_view ownLocator);
     void rememberPrevious(const QsoRecord& record);
@@ -34,10 +37,10 @@ public:
 private:
     Printer& out_;
     std::int64_t pageNumber_ = 0;
-    // Those of the line before: held like the record's own, so that keeping them is a copy.
+    // Those of the line before on this page; empty at its start.
     decltype(QsoRecord::date) previousDate_;
     decltype(QsoRecord::hour) previousHour_;
-    std::string line_;
+    std::string line_;  // the QSO line, its storage reused from QSO to QSO
 };
 
 }  // namespace vhfedi

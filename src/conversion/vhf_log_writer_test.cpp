@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "textfiles/printer.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {
@@ -112,6 +113,52 @@ TEST(VhfLogWriter, QsoLinesOfAPage) {
                   blank +
                   "010100   .59  OK1KHL/P    5991001          59  002 JN79AB  32767         \r\n" +
                   blank);
+}
+
+// The reader always fills the fields to their widths; a record that does not is refused whole,
+// no part of its line printed, rather than written with the later fields out of their columns.
+TEST(VhfLogWriter, AFieldOutOfItsWidthIsAnErrorAndPrintsNothing) {
+    struct Case {
+        const char* name;
+        void (*spoil)(QsoRecord&, QsoScore&);
+        const char* ownLocator;
+    } cases[] = {
+        {"short date", [](QsoRecord& r, QsoScore&) { r.date = "1206"; }, "JO70AA"},
+        {"short hour", [](QsoRecord& r, QsoScore&) { r.hour = "1"; }, "JO70AA"},
+        {"empty minute", [](QsoRecord& r, QsoScore&) { r.minute = ""; }, "JO70AA"},
+        {"call not padded", [](QsoRecord& r, QsoScore&) { r.call = "OK1KHL"; }, "JO70AA"},
+        {"short sent field", [](QsoRecord& r, QsoScore&) { r.sentField = "599 01"; }, "JO70AA"},
+        {"short received field", [](QsoRecord& r, QsoScore&) { r.receivedField = "599"; },
+         "JO70AA"},
+        {"long remark", [](QsoRecord&, QsoScore& s) { s.remark = "*DUPE* "; }, "JO70AA"},
+        {"short remark", [](QsoRecord&, QsoScore& s) { s.remark = "DUPE"; }, "JO70AA"},
+        {"short own locator", [](QsoRecord&, QsoScore&) {}, "JO70A"},
+    };
+    for (const Case& c : cases) {
+        TextPrinter out;
+        VhfLogWriter writer(out);
+        QsoRecord r;
+        r.date = "120699";
+        r.hour = "14";
+        r.minute = "23";
+        r.call = "OK1KHL     ";
+        r.sentField = "599 001";
+        r.receivedField = "599 002";
+        r.locator = "JO60AA";
+        QsoScore score;
+        score.remark = "      ";
+        writer.writePageHeader("T", "  144");
+        writer.writeQsoLine(r, score, true, "JO70AA");  // the record as the reader gives it
+        const std::string before = out.text();
+        c.spoil(r, score);
+        try {
+            writer.writeQsoLine(r, score, false, c.ownLocator);
+            ADD_FAILURE() << c.name << " printed";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.code(), kOverflow) << c.name;
+        }
+        EXPECT_EQ(out.text(), before) << c.name;
+    }
 }
 
 // The page sum and the running total: a value wider than its field prints whole.

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
 // Room in an output buffer past kBufferSize for the write that fills it: more than a log's
-// longest line, so that a line built in place never grows it.
+// longest line, so that only a longer write grows it.
 constexpr std::size_t kBufferSlack = 4096;
 
 int errorForErrno(int error) {
@@ -212,10 +212,9 @@ void InputFile::readItem(std::string& item) {
 // ---- OutputFile
 
 OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
-    : fd_(std::move(fd)),
-      name_(std::move(name)),
-      writeThrough_(writeThrough),
-      buffer_(kBufferSize + kBufferSlack, '\0') {}
+    : fd_(std::move(fd)), name_(std::move(name)), writeThrough_(writeThrough) {
+    buffer_.reserve(kBufferSize + kBufferSlack);
+}
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, bool writeThrough) {
     checkName(name);
@@ -232,84 +231,54 @@ OutputFile::~OutputFile() {
     }
 }
 
-char* OutputFile::room(std::size_t count) {
-    // The buffer is written out once it holds kBufferSize, after the write that filled it; the
-    // slack past that takes the last write, and only a longer one grows it.
-    if (buffer_.size() - used_ < count) buffer_.resize(used_ + count);
-    char* out = buffer_.data() + used_;
-    used_ += count;
-    return out;
-}
-
-void OutputFile::flushWhenFull() {
-    if (used_ >= kBufferSize) flush();
-}
-
-void OutputFile::append(std::string_view text) {
-    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
-    flushWhenFull();
-}
-
-void OutputFile::lineEnd() {
-    append("\r\n");
-    column_ = 1;
-    if (writeThrough_) flush();
+void OutputFile::written(bool lineEnded) {
+    if (lineEnded && writeThrough_) flush();
+    // Written out after the write that brings it to kBufferSize, whatever that write is.
+    if (buffer_.size() >= kBufferSize) flush();
 }
 
 Printer& OutputFile::print(std::string_view text) {
-    append(text);
+    buffer_.append(text);
     column_ += static_cast<int>(text.size());
+    written(false);
     return *this;
 }
 
 Printer& OutputFile::endLine() {
-    lineEnd();
+    buffer_.append("\r\n");
+    column_ = 1;
+    written(true);
     return *this;
 }
 
 Printer& OutputFile::printLine(std::string_view text) {
-    char* out = room(text.size() + 2);
-    if (!text.empty()) std::memcpy(out, text.data(), text.size());
-    std::memcpy(out + text.size(), "\r\n", 2);
+    buffer_.append(text).append("\r\n");
     column_ = 1;
-    if (writeThrough_) flush();
-    flushWhenFull();
-    return *this;
-}
-
-std::string* OutputFile::lineBuffer(std::size_t& from) {
-    from = used_;
-    return &buffer_;
-}
-
-Printer& OutputFile::endLineInBuffer(std::size_t end) {
-    if (end < used_ || end > buffer_.size()) std::abort();  // a bug in the caller
-    used_ = end;
-    lineEnd();
+    written(true);
     return *this;
 }
 
 void OutputFile::blanks(int count) {
     if (count <= 0) return;
-    std::memset(room(static_cast<std::size_t>(count)), ' ', static_cast<std::size_t>(count));
+    buffer_.append(static_cast<std::size_t>(count), ' ');
     column_ += count;
-    flushWhenFull();
+    written(false);
 }
 
 void OutputFile::flush() {
     std::size_t done = 0;
-    while (done < used_) {
-        const ssize_t count = ::write(fd_.get(), buffer_.data() + done, used_ - done);
+    while (done < buffer_.size()) {
+        const ssize_t count = ::write(fd_.get(), buffer_.data() + done, buffer_.size() - done);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             const int error = count < 0 ? errno : EIO;
             // What could not be written is dropped: it is reported once, not written again.
-            used_ = 0;
+            buffer_.clear();
             throw fileError(name_, error);
         }
         done += static_cast<std::size_t>(count);
     }
-    used_ = 0;
+    buffer_.clear();
 }
 
 void OutputFile::close() {

@@ -84,11 +84,9 @@ public:
 
     Printer& print(std::string_view text) override;
     Printer& endLine() override;
-    // The text and CR LF in one append: most of a log's lines are printed whole.
+    // The text and CR LF go into the buffer together: when the line fills it, the line is
+    // written out whole with its line end, and a failure is that line's.
     Printer& printLine(std::string_view text) override;
-    // Lines written straight into the buffer.
-    std::string* lineBuffer(std::size_t& from) override;
-    Printer& endLineInBuffer(std::size_t end) override;
     int column() const override { return column_; }
 
     void flush();
@@ -99,19 +97,14 @@ protected:
 
 private:
     OutputFile(FileDescriptor fd, std::string name, bool writeThrough);
-    // Room for `count` more characters after what waits; returns where they go.
-    char* room(std::size_t count);
-    void flushWhenFull();
-    void append(std::string_view text);
-    void lineEnd();
+    // After every print: a line end of a file that writes through, and a full buffer, are
+    // written out.
+    void written(bool lineEnded);
 
     FileDescriptor fd_;
     std::string name_;  // for the errors
     bool writeThrough_;
-    // What waits to be written: the first used_ bytes. Kept at its full size, so that a write
-    // is a check of the room left and a copy, and lines can be built in it where they go.
-    std::string buffer_;
-    std::size_t used_ = 0;
+    std::string buffer_;  // what waits to be written
     int column_ = 1;
 };
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "support/files.h"
-#include "textfiles/line_builder.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
@@ -207,29 +206,25 @@ TEST(Channels, FullDiskSurfacesAtTheLineThatFillsTheBuffer) {
     auto& out = channels.output(Channel::Log);
     // 1024 bytes with CR LF: the 256th line fills the buffer exactly.
     const std::string line(1022, 'x');
-    std::string scratch;
     for (int i = 1; i < 256; ++i) {
         if (i % 2 == 0) {
             out.printLine(line);
         } else {
-            PrintedLine printed(out, scratch, 16);
-            printed.builder().text(line);
-            printed.print();
+            out.print(line.substr(0, 511)).print(line.substr(511)).endLine();
         }
     }
     EXPECT_EQ(errorOf([&] { out.printLine(line); }), kDiskFull);
     EXPECT_EQ(errorOf([&] { channels.closeAll(); }), 0);
 }
 
-// Lines built in the buffer, among printed ones, over many buffers' worth: short ones, ones
-// longer than the room they asked for and one longer than the whole buffer.
-TEST(Channels, LinesBuiltInTheBufferComeOutInOrder) {
+// Lines printed whole and in pieces, over many buffers' worth: short ones, long ones and one
+// longer than the whole buffer.
+TEST(Channels, LinesComeOutInOrderAcrossBuffers) {
     TempDir dir;
     Channels channels;
     channels.openForOutput("out.txt", Channel::Log);
     auto& out = channels.output(Channel::Log);
     std::string expected;
-    std::string scratch;
     for (int i = 0; i < 20000; ++i) {
         const std::size_t length = i == 7000 ? 300000 : static_cast<std::size_t>(i % 200);
         const std::string text(length, static_cast<char>('a' + i % 26));
@@ -237,11 +232,8 @@ TEST(Channels, LinesBuiltInTheBufferComeOutInOrder) {
             out.print("p").printLine(text);
             expected += "p" + text + "\r\n";
         } else {
-            PrintedLine printed(out, scratch, 64);
-            printed.builder().text(text).digits(i, 6);
-            printed.print();
-            expected +=
-                text + std::string(6 - std::to_string(i).size(), ' ') + std::to_string(i) + "\r\n";
+            out.print(text).tab(static_cast<int>(length) + 4).number(i).endLine();
+            expected += text + "   " + " " + std::to_string(i) + " \r\n";
         }
     }
     channels.closeAll();

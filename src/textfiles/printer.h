@@ -2,8 +2,6 @@
 // number items, digit fields, tab and the line end.
 #pragma once
 
-#include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace vhfedi {
@@ -22,18 +20,6 @@ public:
     // A string item and the line end; a printer may take both at once.
     virtual Printer& printLine(std::string_view text) {
         print(text);
-        return endLine();
-    }
-    // Where a line may be written in place (see PrintedLine): the printer's buffer, `from` set
-    // to the index where the line goes; nullptr for a printer without one. The characters up to
-    // index `end` then count as printed with endLineInBuffer, which ends the line; nothing else
-    // may be printed in between.
-    virtual std::string* lineBuffer(std::size_t& from) {
-        static_cast<void>(from);
-        return nullptr;
-    }
-    virtual Printer& endLineInBuffer(std::size_t end) {
-        static_cast<void>(end);
         return endLine();
     }
     // A whole number with a blank (or "-") before it and a blank after it.

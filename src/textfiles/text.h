@@ -8,6 +8,12 @@
 
 namespace vhfedi {
 
+// The line of 71 blanks after every QSO line of the European VHF log and after the last row of
+// a full dupe sheet page.
+inline constexpr std::string_view kBlankLine =
+    "                                                                       ";
+static_assert(kBlankLine.size() == 71);
+
 // Rounds to the nearest whole number, halves to the even neighbour.
 double roundHalfEven(double value);
 
