@@ -152,8 +152,7 @@ TEST(PipedConsole, TranscriptOfRunsThatWrapAndBreak) {
     ::close(input);
 }
 
-// Bytes on either side of the printable range, at every place in runs of 1 to 20 characters
-// (a run is checked eight characters at a time).
+// Bytes on either side of the printable range, at every place in runs of 1 to 20 characters.
 TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
     const std::pair<char, char> cases[] = {{'\0', ' '},   {'\x1f', '.'}, {' ', ' '},
                                            {'~', '~'},    {'\x7f', '.'}, {'\x80', '.'},
@@ -167,7 +166,7 @@ TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
                 run[at] = byte;
                 {
                     Transcript transcript(fds[1]);
-                    transcript.onPutRun(1, 1, run);
+                    transcript.onPut(1, 1, run);
                 }
                 ::close(fds[1]);
                 char buffer[64];
