@@ -182,7 +182,7 @@ TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
     }
 }
 
-// printLineAt is locate and printLine at once: the same screen, cursor and transcript for a
+// printLineAt is locate and printLine in one call: the same screen, cursor and transcript for a
 // text that fits, one that reaches column 80 exactly, one too long for the rest of its row,
 // texts with line ends, an empty one, one on the last row (which scrolls) and ones holding a
 // control or an 8-bit character.
@@ -227,7 +227,7 @@ TEST(PipedConsole, PrintLineAtIsLocateAndPrintLine) {
     };
     for (const Case& c : cases) {
         Screen general;
-        Screen fast;
+        Screen inOneCall;
         const std::string expected = transcriptOf(
             [&](PipedConsole& console) {
                 console.locate(c.row, c.column);
@@ -235,11 +235,12 @@ TEST(PipedConsole, PrintLineAtIsLocateAndPrintLine) {
             },
             general);
         const std::string got = transcriptOf(
-            [&](PipedConsole& console) { console.printLineAt(c.row, c.column, c.text); }, fast);
+            [&](PipedConsole& console) { console.printLineAt(c.row, c.column, c.text); },
+            inOneCall);
         EXPECT_EQ(got, expected) << c.row << "," << c.column << " " << c.text;
-        EXPECT_EQ(fast.text(), general.text()) << c.text;
-        EXPECT_EQ(fast.cursorRow(), general.cursorRow()) << c.text;
-        EXPECT_EQ(fast.column(), general.column()) << c.text;
+        EXPECT_EQ(inOneCall.text(), general.text()) << c.text;
+        EXPECT_EQ(inOneCall.cursorRow(), general.cursorRow()) << c.text;
+        EXPECT_EQ(inOneCall.column(), general.column()) << c.text;
     }
 }
 

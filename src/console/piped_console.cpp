@@ -17,9 +17,8 @@ namespace {
 // a placeholder stands for them.
 char shownAs(char c) {
     const auto character = static_cast<unsigned char>(c);
-    if (character == 0) return ' ';
-    if (character < 32 || character > 126) return '.';
-    return c;
+    const bool readable = character >= 32 && character <= 126;
+    return readable ? c : character == 0 ? ' ' : '.';
 }
 
 // Written out when this much is waiting, and whenever a key is awaited.
@@ -27,49 +26,48 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
-Transcript::Transcript(int fd) : fd_(fd) {
-    pending_.reserve(kFlushSize);
-}
+Transcript::Transcript(int fd) : fd_(fd), pending_(kFlushSize, '\0') {}
 
 Transcript::~Transcript() {
-    if (lineOpen_) append(1, '\n');
+    if (lineOpen_) *room(1) = '\n';
     flush();
 }
 
-void Transcript::append(std::string_view text) {
-    if (pending_.size() + text.size() > kFlushSize) flush();
-    pending_.append(text);
-}
-
-void Transcript::append(std::size_t count, char character) {
-    if (pending_.size() + count > kFlushSize) flush();
-    pending_.append(count, character);
+char* Transcript::room(std::size_t count) {
+    if (pending_.size() - used_ < count) {
+        flush();
+        // Only a put longer than the whole buffer (none the screen makes) needs more.
+        if (pending_.size() < count) pending_.resize(count);
+    }
+    char* const out = pending_.data() + used_;
+    used_ += count;
+    return out;
 }
 
 void Transcript::onPut(int row, int column, std::string_view characters) {
     if (characters.empty()) return;
     // Characters that do not follow the last ones start a new line, indented to their column.
-    if (row != row_ || column != nextColumn_) {
-        if (lineOpen_) append(1, '\n');
-        append(static_cast<std::size_t>(column > 1 ? column - 1 : 0), ' ');
-    }
-    append(characters);
-    const auto shown = pending_.end() - static_cast<std::ptrdiff_t>(characters.size());
-    std::transform(shown, pending_.end(), shown, shownAs);
+    const bool follows = row == row_ && column == nextColumn_;
+    const std::size_t lineBreak = !follows && lineOpen_ ? 1 : 0;
+    const auto indent = static_cast<std::size_t>(follows ? 0 : std::max(column - 1, 0));
+    char* out = room(lineBreak + indent + characters.size());
+    out = std::fill_n(out, lineBreak, '\n');
+    out = std::fill_n(out, indent, ' ');
+    std::transform(characters.begin(), characters.end(), out, shownAs);
     row_ = row;
     nextColumn_ = column + static_cast<int>(characters.size());
     lineOpen_ = true;
 }
 
 void Transcript::onLineEnd(int newRow) {
-    append(1, '\n');
+    *room(1) = '\n';
     lineOpen_ = false;
     row_ = newRow;
     nextColumn_ = 1;
 }
 
 void Transcript::onClear() {
-    if (lineOpen_) append(1, '\n');
+    if (lineOpen_) *room(1) = '\n';
     lineOpen_ = false;
     row_ = 1;
     nextColumn_ = 1;
@@ -77,13 +75,13 @@ void Transcript::onClear() {
 
 void Transcript::flush() {
     std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    while (done < used_) {
+        const ssize_t count = ::write(fd_, pending_.data() + done, used_ - done);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) break;  // nobody reads the transcript any more: the run goes on
         done += static_cast<std::size_t>(count);
     }
-    pending_.clear();
+    used_ = 0;
 }
 
 PipedConsole::PipedConsole(int inputFd, int outputFd) : inputFd_(inputFd), transcript_(outputFd) {

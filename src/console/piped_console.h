@@ -21,12 +21,13 @@ public:
     void flush();
 
 private:
-    // Appends to what waits, written out first when the text would take it past its size.
-    void append(std::string_view text);
-    void append(std::size_t count, char character);
+    // Room for `count` more characters after what waits, written out first when it is short.
+    char* room(std::size_t count);
 
     int fd_;
-    std::string pending_;  // what waits to be written
+    // What waits to be written: the first used_ bytes, in a buffer kept at its full size.
+    std::string pending_;
+    std::size_t used_ = 0;
     int row_ = 1;
     int nextColumn_ = 1;
     bool lineOpen_ = false;

@@ -2,6 +2,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vhfedi {
 
@@ -52,7 +53,7 @@ void Screen::putRun(std::string_view characters) {
         if (column_ > kColumns) newRow();
         const auto room = static_cast<std::size_t>(kColumns + 1 - column_);
         const std::string_view run = characters.substr(0, room);
-        std::copy(run.begin(), run.end(), cells_[row_ - 1].begin() + (column_ - 1));
+        std::memcpy(&cells_[row_ - 1][column_ - 1], run.data(), run.size());
         if (observer_) observer_->onPut(row_, column_, run);
         column_ += static_cast<int>(run.size());
         characters.remove_prefix(run.size());
@@ -63,11 +64,13 @@ Printer& Screen::print(std::string_view text) {
     const int room = kColumns + 1 - column_;
     if (column_ != 1 && static_cast<int>(text.size()) > room) newRow();
     for (;;) {
-        const std::size_t end = text.find_first_of("\r\n");
-        putRun(text.substr(0, end));
-        if (end == std::string_view::npos) break;
+        const auto end =
+            std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const auto length = static_cast<std::size_t>(end - text.begin());
+        putRun(text.substr(0, length));
+        if (end == text.end()) break;
         newRow();
-        text.remove_prefix(end + 1);
+        text.remove_prefix(length + 1);
     }
     return *this;
 }
