@@ -14,7 +14,7 @@
 namespace vhfedi {
 namespace {
 
-TEST(ReplyAsItem, TableOfCases) {
+TEST(ReplyAsItem, TrimsUnquotesAndRefusesACommaOutsideQuotesUnlessAllowed) {
     struct Case {
         const char* line;
         bool commasAllowed;

@@ -60,7 +60,7 @@ std::vector<std::string> allLines(const std::string& content) {
 
 using Items = std::vector<std::string>;
 
-TEST(ReadItem, TableOfCases) {
+TEST(ReadItem, EndsAtACommaOrLineEndKeepsQuotedTextAndStopsAtCtrlZ) {
     struct Case {
         const char* name;
         std::string content;
@@ -126,7 +126,7 @@ TEST(ReadItem, StopFoundAtEveryOffsetOfAWord) {
     }
 }
 
-TEST(ReadLine, TableOfCases) {
+TEST(ReadLine, KeepsCommasAndBlanksAndEndsAtCrLfCrOrLf) {
     struct Case {
         std::string content;
         Items lines;
