@@ -18,52 +18,38 @@ static_assert(kStarLine.size() == 75);
 constexpr std::string_view kBlankLine =
     "                                                                       ";
 static_assert(kBlankLine.size() == 71);
-constexpr std::size_t kHeadWidth = 8;
 
-// The character at `index` of a text blank-padded or cut to its field.
-unsigned char fieldCharacter(std::string_view text, std::size_t index) {
-    return static_cast<unsigned char>(index < text.size() ? text[index] : ' ');
+// The text blank-padded or cut to `width` characters, at `out`.
+void copyFixed(char* out, std::string_view text, std::size_t width) {
+    const std::size_t n = std::min(text.size(), width);
+    std::fill(std::copy_n(text.begin(), n, out), out + width, ' ');
 }
 
 }  // namespace
 
 void DupeSheet::addQso(std::string_view call, std::string_view serial) {
     Entry& entry = entries_.emplace_back();
-    for (std::size_t i = 0; i < kHeadWidth; ++i) {
-        entry.call.head = entry.call.head << 8 | fieldCharacter(call, i);
-    }
-    for (std::size_t i = kHeadWidth; i < kCallWidth; ++i) {
-        entry.call.tail = entry.call.tail << 8 | fieldCharacter(call, i);
-    }
-    for (std::size_t i = 0; i < kSerialWidth; ++i) {
-        entry.serial[i] = static_cast<char>(fieldCharacter(serial, i));
-    }
+    copyFixed(entry.data(), call, kCallWidth);
+    copyFixed(entry.data() + kCallWidth, serial, kSerialWidth);
 }
 
 void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
                            std::string_view logTitle) {
+    // Calls compare by character code (char_traits compares as unsigned char): a blank before
+    // digits, a slash before digits, 8-bit letters last.
+    const auto callOf = [](const Entry& entry) {
+        return std::string_view(entry.data(), kCallWidth);
+    };
     // Seen from its end the list runs newest first, also after an earlier writing, which left it
     // in sheet order seen from the end: sorted that way by call, stably, the newest QSO of each
     // call stays first.
     std::stable_sort(entries_.rbegin(), entries_.rend(),
-                     [](const Entry& a, const Entry& b) { return a.call < b.call; });
+                     [&](const Entry& a, const Entry& b) { return callOf(a) < callOf(b); });
     const auto sheet = entries_.rbegin();
     const std::size_t count = entries_.size();
     // Only the last entry of a call's group, its first QSO, goes unmarked.
     const auto repeated = [&](std::size_t index) {
-        return index + 1 < count && sheet[index].call == sheet[index + 1].call;
-    };
-    // The entry as the sheet shows it: the call's characters back from its key, the serial.
-    const auto textOf = [](const Entry& entry) {
-        std::array<char, kCallWidth + kSerialWidth> text{};
-        for (std::size_t i = 0; i < kHeadWidth; ++i) {
-            text[i] = static_cast<char>(entry.call.head >> (8 * (kHeadWidth - 1 - i)));
-        }
-        for (std::size_t i = kHeadWidth; i < kCallWidth; ++i) {
-            text[i] = static_cast<char>(entry.call.tail >> (8 * (kCallWidth - 1 - i)));
-        }
-        std::copy(entry.serial.begin(), entry.serial.end(), text.begin() + kCallWidth);
-        return text;
+        return index + 1 < count && callOf(sheet[index]) == callOf(sheet[index + 1]);
     };
 
     channels.openForOutput(fileName, Channel::DupeSheet);
@@ -78,8 +64,8 @@ void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
             for (; column < kColumnsPerPage; ++column) {
                 const std::size_t position = before + r + column * std::size_t{kRowsPerPage};
                 if (position > count) break;
-                const auto text = textOf(sheet[position - 1]);
-                out.tab(kColumnStarts[column]).print({text.data(), text.size()});
+                const Entry& entry = sheet[position - 1];
+                out.tab(kColumnStarts[column]).print({entry.data(), entry.size()});
                 if (repeated(position - 1)) out.print("*D");
             }
             // A partial row (on the last page) is ended by the next row's tab to column 1 or

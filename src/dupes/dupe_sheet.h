@@ -3,9 +3,7 @@
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,18 +29,8 @@ public:
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
-    // The 11 characters of a call as two numbers, the first eight in `head` and the other three
-    // in `tail`, that compare as the call's characters do by code from the left: the sort
-    // compares two numbers where a text comparison would go over the characters.
-    struct CallKey {
-        std::uint64_t head = 0;
-        std::uint32_t tail = 0;
-        auto operator<=>(const CallKey&) const = default;
-    };
-    struct Entry {
-        CallKey call;
-        std::array<char, kSerialWidth> serial;
-    };
+    // The call and the serial as the sheet shows them.
+    using Entry = std::array<char, kCallWidth + kSerialWidth>;
 
     // In order of arrival; put in sheet order, read from the end, when the sheet is written.
     std::vector<Entry> entries_;
