@@ -14,6 +14,7 @@
 #include "dupes/dupe_sheet.h"
 #include "run/run_loop.h"
 #include "scratch_folder.h"
+#include "support/dupe_sheet_entries.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 
@@ -190,7 +191,8 @@ void checkDupeSheet(const Run& run) {
     require(page == pages && lines.back() == "\f");
     if (!run.answers.processDupes) require(lines.size() == 4 && lines[2].empty());
 
-    const std::vector<std::string> entries = dupes.orderedEntries();
+    const std::vector<std::string> entries = testing::sheetEntries(text);
+    require(entries.size() == dupes.count());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool lastOfCall =
             i + 1 == entries.size() || entries[i].compare(0, 11, entries[i + 1], 0, 11) != 0;

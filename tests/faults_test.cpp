@@ -13,6 +13,7 @@
 
 #include "support/binary_run.h"
 #include "support/files.h"
+#include "titlepage/catalogue.h"
 
 namespace vhfedi {
 namespace {
@@ -327,7 +328,7 @@ std::string doctoredWorkingFile(const std::map<int, std::string>& values) {
 // old value is refused.
 std::string editKeys(const std::map<int, std::string>& typed) {
     std::string keys = kSampleStartKeys + "A";
-    for (int field = 1; field <= 48; ++field) {
+    for (int field = 1; field <= kTitleValueCount; ++field) {
         const auto value = typed.find(field);
         keys += value == typed.end() ? "A" : value->second + "\rA";
     }

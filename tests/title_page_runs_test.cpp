@@ -7,6 +7,7 @@
 
 #include "support/binary_run.h"
 #include "support/files.h"
+#include "titlepage/catalogue.h"
 
 namespace vhfedi {
 namespace {
@@ -61,9 +62,10 @@ TEST_F(TitlePageRuns, RunsThatEndEarlyKeepTheLastCompleteTitlePage) {
                   std::string::npos);
     }
     // Confirming every old value brings the working file back whole.
-    const RunResult restored = testing::runBinary(kSampleStartKeys + "A" + std::string(48, 'A') +
-                                                  "Prvni den pekne podminky do JN99, druhy den "
-                                                  "dest.\rA\r\r");
+    const RunResult restored =
+        testing::runBinary(kSampleStartKeys + "A" + std::string(kTitleValueCount, 'A') +
+                           "Prvni den pekne podminky do JN99, druhy den "
+                           "dest.\rA\r\r");
     EXPECT_EQ(restored.status, 0) << restored.errors;
     EXPECT_EQ(readFile("reg1test.dat"), complete);
     EXPECT_EQ(readFile("reg1test.bak"), backup);

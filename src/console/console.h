@@ -32,13 +32,13 @@ public:
     void locate(int row, int column) { screen_.locate(row, column); }
     // locate, then printLine.
     Printer& printLineAt(int row, int column, std::string_view text) {
-        return screen_.printLineAt(row, column, text);
+        locate(row, column);
+        return printLine(text);
     }
     int cursorRow() const { return screen_.cursorRow(); }
 
     Printer& print(std::string_view text) override { return screen_.print(text); }
     Printer& endLine() override { return screen_.endLine(); }
-    Printer& printLine(std::string_view text) override { return screen_.printLine(text); }
     int column() const override { return screen_.column(); }
 
     // Blocks until a key is pending; the key stays pending for readKey.

@@ -14,7 +14,7 @@
 namespace vhfedi {
 namespace {
 
-TEST(ReplyAsItem, TableOfCases) {
+TEST(ReplyAsItem, TrimsUnquotesAndRefusesACommaOutsideQuotesUnlessAllowed) {
     struct Case {
         const char* line;
         bool commasAllowed;
@@ -152,8 +152,7 @@ TEST(PipedConsole, TranscriptOfRunsThatWrapAndBreak) {
     ::close(input);
 }
 
-// Bytes on either side of the printable range, at every place in runs of 1 to 20 characters
-// (a run is checked eight characters at a time).
+// Bytes on either side of the printable range, at every place in runs of 1 to 20 characters.
 TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
     const std::pair<char, char> cases[] = {{'\0', ' '},   {'\x1f', '.'}, {' ', ' '},
                                            {'~', '~'},    {'\x7f', '.'}, {'\x80', '.'},
@@ -167,7 +166,7 @@ TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
                 run[at] = byte;
                 {
                     Transcript transcript(fds[1]);
-                    transcript.onPutRun(1, 1, run);
+                    transcript.onPut(1, 1, run);
                 }
                 ::close(fds[1]);
                 char buffer[64];
@@ -183,7 +182,7 @@ TEST(PipedConsole, TranscriptShowsPlaceholdersWhereverTheyStand) {
     }
 }
 
-// printLineAt is locate and printLine at once: the same screen, cursor and transcript for a
+// printLineAt is locate and printLine in one call: the same screen, cursor and transcript for a
 // text that fits, one that reaches column 80 exactly, one too long for the rest of its row,
 // texts with line ends, an empty one, one on the last row (which scrolls) and ones holding a
 // control or an 8-bit character.
@@ -228,7 +227,7 @@ TEST(PipedConsole, PrintLineAtIsLocateAndPrintLine) {
     };
     for (const Case& c : cases) {
         Screen general;
-        Screen fast;
+        Screen inOneCall;
         const std::string expected = transcriptOf(
             [&](PipedConsole& console) {
                 console.locate(c.row, c.column);
@@ -236,11 +235,12 @@ TEST(PipedConsole, PrintLineAtIsLocateAndPrintLine) {
             },
             general);
         const std::string got = transcriptOf(
-            [&](PipedConsole& console) { console.printLineAt(c.row, c.column, c.text); }, fast);
+            [&](PipedConsole& console) { console.printLineAt(c.row, c.column, c.text); },
+            inOneCall);
         EXPECT_EQ(got, expected) << c.row << "," << c.column << " " << c.text;
-        EXPECT_EQ(fast.text(), general.text()) << c.text;
-        EXPECT_EQ(fast.cursorRow(), general.cursorRow()) << c.text;
-        EXPECT_EQ(fast.column(), general.column()) << c.text;
+        EXPECT_EQ(inOneCall.text(), general.text()) << c.text;
+        EXPECT_EQ(inOneCall.cursorRow(), general.cursorRow()) << c.text;
+        EXPECT_EQ(inOneCall.column(), general.column()) << c.text;
     }
 }
 

@@ -3,51 +3,22 @@
 
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 
 #include "console/signal_watch.h"
-#include "textfiles/line_builder.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
-
-Transcript::~Transcript() {
-    if (lineOpen_) *room(1) = '\n';
-    flush();
-}
 
 namespace {
 
 // What the transcript shows for a byte: control and 8-bit characters would not read as text, so
 // a placeholder stands for them.
-constexpr char shownAs(unsigned char character) {
-    if (character == 0) return ' ';
-    if (character < 32 || character > 126) return '.';
-    return static_cast<char>(character);
-}
-
-// shownAs for every byte, for short runs taken a byte at a time without a branch.
-constexpr std::array<char, 256> kShownAs = [] {
-    std::array<char, 256> table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = shownAs(static_cast<unsigned char>(i));
-    return table;
-}();
-
-// The blanks before a run that starts a line further right: at most a row's worth.
-constexpr std::string_view kBlankRow =
-    "                                                                                ";
-static_assert(kBlankRow.size() == 80);
-
-void putBlanks(char* out, std::size_t count) {
-    if (count <= kBlankRow.size()) {
-        copyFew(out, kBlankRow.data(), count);
-    } else {
-        std::memset(out, ' ', count);
-    }
+char shownAs(char c) {
+    const auto character = static_cast<unsigned char>(c);
+    const bool readable = character >= 32 && character <= 126;
+    return readable ? c : character == 0 ? ' ' : '.';
 }
 
 // Written out when this much is waiting, and whenever a key is awaited.
@@ -57,87 +28,35 @@ constexpr std::size_t kFlushSize = 64 * 1024;
 
 Transcript::Transcript(int fd) : fd_(fd), pending_(kFlushSize, '\0') {}
 
-inline char* Transcript::room(std::size_t count) {
+Transcript::~Transcript() {
+    if (lineOpen_) *room(1) = '\n';
+    flush();
+}
+
+char* Transcript::room(std::size_t count) {
     if (pending_.size() - used_ < count) {
         flush();
         // Only a put longer than the whole buffer (none the screen makes) needs more.
         if (pending_.size() < count) pending_.resize(count);
     }
-    char* out = pending_.data() + used_;
+    char* const out = pending_.data() + used_;
     used_ += count;
     return out;
 }
 
-[[gnu::always_inline]] inline char* Transcript::moveTo(int row, int column, std::size_t count) {
-    if (row == row_ && column == nextColumn_) return room(count);
-    const std::size_t lineBreak = lineOpen_ ? 1 : 0;
-    const auto indent = static_cast<std::size_t>(column > 1 ? column - 1 : 0);
-    char* out = room(lineBreak + indent + count);
-    if (lineOpen_) *out++ = '\n';
-    putBlanks(out, indent);
-    return out + indent;
-}
-
-void Transcript::onPut(int row, int column, unsigned char character) {
-    *moveTo(row, column, 1) = shownAs(character);
-    row_ = row;
-    nextColumn_ = column + 1;
-    lineOpen_ = true;
-}
-
-[[gnu::always_inline]] inline void Transcript::putShown(char* out, std::string_view characters) {
-    // A few characters (a serial) one by one through the table; a longer run copied whole, and
-    // gone over again only when it holds a character that needs a placeholder.
-    if (characters.size() < 8) {
-        for (std::size_t i = 0; i < characters.size(); ++i) {
-            out[i] = kShownAs[static_cast<unsigned char>(characters[i])];
-        }
-        return;
-    }
-    copyFew(out, characters.data(), characters.size());
-    if (!isPlainText(characters)) {
-        for (std::size_t i = 0; i < characters.size(); ++i) {
-            out[i] = shownAs(static_cast<unsigned char>(out[i]));
-        }
-    }
-}
-
-void Transcript::onPutRun(int row, int column, std::string_view characters) {
+void Transcript::onPut(int row, int column, std::string_view characters) {
     if (characters.empty()) return;
-    putShown(moveTo(row, column, characters.size()), characters);
+    // Characters that do not follow the last ones start a new line, indented to their column.
+    const bool follows = row == row_ && column == nextColumn_;
+    const std::size_t lineBreak = !follows && lineOpen_ ? 1 : 0;
+    const auto indent = static_cast<std::size_t>(follows ? 0 : std::max(column - 1, 0));
+    char* out = room(lineBreak + indent + characters.size());
+    out = std::fill_n(out, lineBreak, '\n');
+    out = std::fill_n(out, indent, ' ');
+    std::transform(characters.begin(), characters.end(), out, shownAs);
     row_ = row;
     nextColumn_ = column + static_cast<int>(characters.size());
     lineOpen_ = true;
-}
-
-// One room for the move, the run and the line end. A plain run (checked by the screen) is
-// copied as it is.
-[[gnu::always_inline]] inline void Transcript::putRunAndLineEnd(int row, int column,
-                                                                std::string_view characters,
-                                                                int newRow, bool plain) {
-    if (characters.empty()) {
-        onLineEnd(newRow);
-        return;
-    }
-    char* const out = moveTo(row, column, characters.size() + 1);
-    if (plain) {
-        copyFew(out, characters.data(), characters.size());
-    } else {
-        putShown(out, characters);
-    }
-    out[characters.size()] = '\n';
-    lineOpen_ = false;
-    row_ = newRow;
-    nextColumn_ = 1;
-}
-
-void Transcript::onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) {
-    putRunAndLineEnd(row, column, characters, newRow, false);
-}
-
-void Transcript::onPlainRunAndLineEnd(int row, int column, std::string_view characters,
-                                      int newRow) {
-    putRunAndLineEnd(row, column, characters, newRow, true);
 }
 
 void Transcript::onLineEnd(int newRow) {

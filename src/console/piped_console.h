@@ -15,28 +15,17 @@ class Transcript : public ScreenObserver {
 public:
     explicit Transcript(int fd);
     ~Transcript() override;
-    void onPut(int row, int column, unsigned char character) override;
-    void onPutRun(int row, int column, std::string_view characters) override;
+    void onPut(int row, int column, std::string_view characters) override;
     void onLineEnd(int newRow) override;
-    void onRunAndLineEnd(int row, int column, std::string_view characters, int newRow) override;
-    void onPlainRunAndLineEnd(int row, int column, std::string_view characters,
-                              int newRow) override;
     void onClear() override;
     void flush();
 
 private:
-    // A new line, and blanks up to `column`, unless the characters follow the last ones; then
-    // room for `count` characters after them. Returns where those characters go.
-    char* moveTo(int row, int column, std::size_t count);
     // Room for `count` more characters after what waits, written out first when it is short.
     char* room(std::size_t count);
-    // The run as the transcript shows it, into `out`.
-    static void putShown(char* out, std::string_view characters);
-    void putRunAndLineEnd(int row, int column, std::string_view characters, int newRow, bool plain);
 
     int fd_;
-    // What waits to be written: the first used_ bytes. Kept at its full size, so that a put is
-    // a check of the room left and a copy, not a string append.
+    // What waits to be written: the first used_ bytes, in a buffer kept at its full size.
     std::string pending_;
     std::size_t used_ = 0;
     int row_ = 1;

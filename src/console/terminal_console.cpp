@@ -103,9 +103,7 @@ struct TerminalConsole::State : ScreenObserver {
     explicit State(Screen& model);
     ~State() override { model.setObserver(nullptr); }
 
-    void onPut(int row, int, unsigned char) override { dirty.set(row - 1); }
-    // A run marks its row once, not once per character.
-    void onPutRun(int row, int, std::string_view characters) override {
+    void onPut(int row, int, std::string_view characters) override {
         if (!characters.empty()) dirty.set(row - 1);
     }
     // A line end at the last row may have scrolled the whole screen.

@@ -119,12 +119,12 @@ public:
         std::string text;
         bool operator==(const Run&) const = default;
     };
-    void onPut(int row, int column, unsigned char character) override {
+    void onPut(int row, int column, std::string_view characters) override {
         if (runs.empty() || runs.back().row != row ||
             runs.back().column + static_cast<int>(runs.back().text.size()) != column) {
             runs.push_back({row, column, {}});
         }
-        runs.back().text.push_back(static_cast<char>(character));
+        runs.back().text.append(characters);
     }
     void onLineEnd(int) override { runs.push_back({0, 0, {}}); }
     void onClear() override { runs.push_back({0, 0, "<clear>"}); }

@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "support/dupe_sheet_entries.h"
 #include "support/files.h"
 #include "textfiles/channels.h"
 
@@ -15,6 +16,7 @@ namespace vhfedi {
 namespace {
 
 using testing::readFile;
+using testing::sheetEntries;
 using testing::TempDir;
 
 struct Qso {
@@ -70,6 +72,11 @@ DupeSheet sheetOf(const std::vector<Qso>& qsos) {
     return sheet;
 }
 
+// The entries as the written sheet shows them, in sheet order.
+std::vector<std::string> entriesOf(DupeSheet sheet) {
+    return sheetEntries(writtenSheet(sheet, "LOG"));
+}
+
 TEST(DupeSheet, OrderAndMarksOfRepeatedCalls) {
     struct Case {
         const char* name;
@@ -98,7 +105,7 @@ TEST(DupeSheet, OrderAndMarksOfRepeatedCalls) {
          {"DL0X       002*D", "DL0X       001*D", "DL0X       003"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sheetOf(c.qsos).orderedEntries(), c.sheet) << c.name;
+        EXPECT_EQ(entriesOf(sheetOf(c.qsos)), c.sheet) << c.name;
         EXPECT_EQ(insertOneByOne(c.qsos), c.sheet) << c.name;
     }
 }
@@ -116,14 +123,12 @@ TEST(DupeSheet, SameOrderAsSortingInEachQsoOnArrival) {
             std::snprintf(serial, sizeof serial, "%03u", static_cast<unsigned>(random() % 1000));
             qsos.push_back({callField(calls[random() % calls.size()]), serial});
         }
-        DupeSheet sheet = sheetOf(qsos);
-        const std::vector<std::string> expected = insertOneByOne(qsos);
-        ASSERT_EQ(sheet.orderedEntries(), expected) << "round " << round;
+        ASSERT_EQ(entriesOf(sheetOf(qsos)), insertOneByOne(qsos)) << "round " << round;
     }
 }
 
-// A log longer than the lists the QSOs wait in, written out halfway and then entered further:
-// the QSOs entered after the writing still go in front of their call's earlier ones.
+// A log written out halfway and then entered further: the QSOs entered after the writing still
+// go in front of their call's earlier ones.
 TEST(DupeSheet, LongLogEnteredFurtherAfterWriting) {
     std::mt19937 random(7);
     const std::vector<std::string> calls = {"OK1KHL", "OK1KHL/P", "OK2A", "OK1KH", "DL0GTH", ""};
@@ -136,7 +141,7 @@ TEST(DupeSheet, LongLogEnteredFurtherAfterWriting) {
     writtenSheet(sheet, "LOG");
     for (auto qso = half; qso != qsos.end(); ++qso) sheet.addQso(qso->call, qso->serial);
     EXPECT_EQ(sheet.count(), qsos.size());
-    EXPECT_EQ(sheet.orderedEntries(), insertOneByOne(qsos));
+    EXPECT_EQ(entriesOf(sheet), insertOneByOne(qsos));
 }
 
 // Entries numbered in sheet order: call C0001, C0002 ... with the serial of their number.

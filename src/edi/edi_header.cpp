@@ -40,7 +40,7 @@ constexpr bool rowsReadEveryFieldInOrder() {
         if (row.keyNumber != &row - kRows.data() + 1) return false;
         next += row.fieldCount;
     }
-    return next == kTitlePageValues + 1;
+    return next == kTitleValueCount + 1;
 }
 static_assert(rowsReadEveryFieldInOrder());
 

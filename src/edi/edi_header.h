@@ -24,7 +24,6 @@ struct EdiHeaderRow {
 };
 
 inline constexpr int kEdiHeaderRows = 36;
-inline constexpr int kTitlePageValues = 48;
 
 // The 36 rows in key order; together they read fields 1 to 48 once each, in order.
 std::span<const EdiHeaderRow> ediHeaderRows();

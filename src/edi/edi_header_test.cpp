@@ -10,6 +10,7 @@
 #include "edi/edi_writer.h"
 #include "support/files.h"
 #include "textfiles/channels.h"
+#include "titlepage/catalogue.h"
 
 namespace vhfedi {
 namespace {
@@ -46,7 +47,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 std::vector<std::string> headerFrom(const std::map<int, std::string>& fieldLines) {
     TempDir dir;
     std::string working;
-    for (int field = 1; field <= kTitlePageValues; ++field) {
+    for (int field = 1; field <= kTitleValueCount; ++field) {
         const auto it = fieldLines.find(field);
         working += (it != fieldLines.end() ? it->second : "v" + std::to_string(field)) + "\r\n";
     }

@@ -46,7 +46,7 @@ std::vector<std::string> allLines(const std::string& content) {
 
 using Items = std::vector<std::string>;
 
-TEST(ReadItem, TableOfCases) {
+TEST(ReadItem, EndsAtACommaOrLineEndKeepsQuotedTextAndStopsAtCtrlZ) {
     struct Case {
         const char* name;
         std::string content;
@@ -108,7 +108,7 @@ TEST(ReadItem, StopEndsTheItemAtAnyOffset) {
     }
 }
 
-TEST(ReadLine, TableOfCases) {
+TEST(ReadLine, KeepsCommasAndBlanksAndEndsAtCrLfCrOrLf) {
     struct Case {
         std::string content;
         Items lines;

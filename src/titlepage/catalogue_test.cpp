@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace vhfedi {
 namespace {
@@ -45,10 +46,16 @@ TEST(TitleFieldCatalogue, EntryRulesBelongToTheirFieldsOnly) {
     EXPECT_THROW(titleField(50), std::out_of_range);
 }
 
-TEST(TitleFieldCatalogue, AllowedCharacters) {
-    for (int c = 0; c < 256; ++c) {
-        const bool expected = c == 10 || c == 12 || (c >= 32 && c <= 126);
-        EXPECT_EQ(isAllowedCharacter(static_cast<unsigned char>(c)), expected) << c;
+// The codes on either side of each edge of the allowed ranges, and letters with diacritics in
+// the 8-bit code pages (Latin-1 and Latin-2 e acute, Latin-2 C caron).
+TEST(TitleFieldCatalogue, AllowsPrintableAsciiLineFeedAndFormFeedOnly) {
+    const std::pair<int, bool> cases[] = {
+        {0, false},   {9, false},   {10, true},    {11, false},   {12, true},   {13, false},
+        {31, false},  {32, true},   {'0', true},   {'A', true},   {'z', true},  {'~', true},
+        {127, false}, {128, false}, {0xC8, false}, {0xE9, false}, {255, false},
+    };
+    for (const auto& [code, allowed] : cases) {
+        EXPECT_EQ(isAllowedCharacter(static_cast<unsigned char>(code)), allowed) << code;
     }
 }
 

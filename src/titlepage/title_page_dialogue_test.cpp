@@ -183,7 +183,8 @@ TEST(TitlePageDialogue, NewTitlePageWritesEveryConfirmedValueOnItsLine) {
     EXPECT_FALSE(std::filesystem::exists(WorkingFile::kBackupName));
 
     const std::string complete = dataFile("titlepage/complete.dat");
-    EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 48) + "[Remarks]\r\n");
+    EXPECT_EQ(readFile(WorkingFile::kName),
+              firstLines(complete, kTitleValueCount) + "[Remarks]\r\n");
 
     // The values in memory, and the same values read back item by item as the EDI header does.
     EXPECT_EQ(run.stages.titlePage.value(4), "OK1ABC/P");
@@ -218,10 +219,11 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(run.run(), RunOutcome::Completed);
     EXPECT_EQ(run.console.keysLeft(), 0u);
 
-    EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 48) + "[Remarks]\r\n");
+    EXPECT_EQ(readFile(WorkingFile::kName),
+              firstLines(complete, kTitleValueCount) + "[Remarks]\r\n");
     // The backup has one line per item: the remark with commas falls apart, quoted values stay.
     EXPECT_EQ(readFile(WorkingFile::kBackupName),
-              firstLines(complete, 48) +
+              firstLines(complete, kTitleValueCount) +
                   "[Remarks]\r\nZavod probehl bez problemu\r\nx\r\ny\r\ndruhy radek\r\n");
     EXPECT_EQ(run.stages.titlePage.value(7), "Snezka, 1603 m");
     EXPECT_EQ(run.stages.titlePage.value(8), "  pod vrcholem");

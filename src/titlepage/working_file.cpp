@@ -40,12 +40,12 @@ bool WorkingFile::isComplete(Channels& channels, const std::string& name, Channe
     channels.openForInput(name, channel);
     std::string item;
     int items = 0;
-    while (items <= kValueCount && !channels.atEnd(channel)) {
+    while (items <= kTitleValueCount && !channels.atEnd(channel)) {
         channels.readItem(channel, item);
         ++items;
     }
     channels.close(channel);
-    return items > kValueCount;
+    return items > kTitleValueCount;
 }
 
 }  // namespace vhfedi

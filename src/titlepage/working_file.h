@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "textfiles/channels.h"
+#include "titlepage/catalogue.h"
 
 namespace vhfedi {
 
@@ -18,7 +19,6 @@ struct WorkingFile {
     static constexpr Channel kChannel = Channel::WorkingFile;
     static constexpr Channel kBackupChannel = Channel::Backup;
     static constexpr std::string_view kRemarksMarker = "[Remarks]";
-    static constexpr int kValueCount = 48;
 
     // The line that stores the value: the value itself, or the value inside double quotes.
     static std::string valueLine(std::string_view value);
