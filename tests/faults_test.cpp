@@ -423,7 +423,8 @@ std::vector<BadInput> badInputs() {
                  EXPECT_EQ(end - at, 69u) << "line " << count + 1;
                  at = end + 2;
              }
-             EXPECT_GT(count, 100u);
+             // Only whole lines can be QSOs, so most of the noise's comma-cut pieces are not.
+             EXPECT_GT(count, 50u);
              const std::string edi = readFile("OK1ABC.LOG");
              const std::string section = "[QSORecords;" + std::to_string(count) + "]\r\n";
              ASSERT_NE(edi.find(section), std::string::npos);

@@ -295,8 +295,11 @@ void parseQsoLine(std::string_view line, int startColumn, std::string& monthDigi
 bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,
                  std::string& spill, int& startColumn) {
     while (!input.atEnd()) {
+        // What follows a comma is the rest of a note or a title, never a QSO line of its own:
+        // "; rain, 2 hours off" must not become a QSO.
+        const bool wholeLine = input.atLineStart();
         line = input.readItemView(spill);
-        if (!isQsoCandidate(line, logTitle)) continue;
+        if (!wholeLine || !isQsoCandidate(line, logTitle)) continue;
         if (const int s = startColumnOf(line); s >= 0) {
             startColumn = s;
             return true;

@@ -191,6 +191,7 @@ std::string InputFile::readLine() {
     std::string line;
     appendUntil(line, '\r', '\n', '\n');
     skipLineEnd();
+    afterComma_ = false;
     return line;
 }
 
@@ -221,7 +222,8 @@ void InputFile::readItem(std::string& item) {
         const auto last = item.find_last_not_of(' ');
         item.erase(last == std::string::npos ? 0 : last + 1);
     }
-    if (c == ',') {
+    afterComma_ = c == ',';
+    if (afterComma_) {
         ++position_;
     } else {
         skipLineEnd();
@@ -240,6 +242,7 @@ std::string_view InputFile::readItemView(std::string& spill) {
         if (stop != end && *stop != 26 && (*stop != '\r' || stop + 1 != end)) {
             const char* after = stop + 1;
             if (*stop == '\r' && *after == '\n') ++after;
+            afterComma_ = *stop == ',';
             position_ = static_cast<std::size_t>(after - buffer_.data());
             const char* last = stop;
             while (last != begin && last[-1] == ' ') --last;

@@ -55,6 +55,9 @@ public:
     // end; otherwise read into `spill` and seen there. Valid until the next read of this file.
     // A long log's lines are read this way without a copy of each.
     std::string_view readItemView(std::string& spill);
+    // False when the last item read ended at a comma: the next item is then the rest of a line,
+    // not a line of its own.
+    bool atLineStart() const { return !afterComma_; }
 
 private:
     InputFile(FileDescriptor fd, std::string name);
@@ -79,6 +82,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool ended_ = false;
+    bool afterComma_ = false;
 };
 
 // A text file created empty and written in order. Writes are buffered unless the file writes
