@@ -200,9 +200,8 @@ std::vector<std::pair<std::string, int>> qsoLinesOf(const std::string& file) {
 
 TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
     testing::TempDir dir;
-    const std::vector<std::pair<std::string, int>> expected{{"2CW  12-Jun-99 first", 1},
-                                                            {"6SSB quoted", 1},
-                                                            {"432CW last", 3}};
+    const std::vector<std::pair<std::string, int>> expected{
+        {"2CW  12-Jun-99 first", 1}, {"6SSB quoted", 1}, {"432CW last", 3}};
     EXPECT_EQ(qsoLinesOf("144MHZ CONTEST\r\n"
                          "\r\n"
                          "   Band  Date\r\n"
@@ -232,7 +231,8 @@ TEST(NextQsoLine, AnItemAfterACommaIsNeverAQso) {
         {"after a quoted item", "\"; a \"quoted\" note\", 432CW  12-Jun-99\r\n", {}},
         {"a QSO line cut at its comma is still read", qso + ", 2 more\r\n", {{qso, 1}}},
         {"a quoted QSO line, then a comma", "\"" + qso + "\", 6SSB\r\n", {{qso, 1}}},
-        {"a line ending in a comma: the next line is whole", "; note,\r\n" + qso + "\r\n",
+        {"a line ending in a comma: the next line is whole",
+         "; note,\r\n" + qso + "\r\n",
          {{qso, 1}}},
         {"lone CR and LF line ends", "; a,2CW\r; b,6CW\n" + qso + "\n", {{qso, 1}}},
     };
