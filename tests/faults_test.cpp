@@ -58,7 +58,7 @@ std::string expected(const std::string& name) {
                                                           {"sample.asc", "expected.asc"},
                                                           {"sample.abc", "expected.abc"},
                                                           {"reg1test.dat", "expected.reg1test.dat"},
-                                                          {"OK1ABC.LOG", "expected.edi"}};
+                                                          {"OK1ABC.edi", "expected.edi"}};
     return readFile(kSampleExpected / files.at(name));
 }
 std::string sampleLog() {
@@ -203,12 +203,12 @@ std::vector<WriteFault> writeFaults() {
          with(converted, {"reg1test.dat", "reg1test.bak"}),
          {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
         {"EdiFile",
-         "OK1ABC.LOG",
+         "OK1ABC.edi",
          {},
          "",
          titleKeys(),
          "\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError,
-         with(converted, {"reg1test.dat", "OK1ABC.LOG"}),
+         with(converted, {"reg1test.dat", "OK1ABC.edi"}),
          {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
     };
 }
@@ -293,12 +293,12 @@ void expectSampleFiles(const fs::path& folder, const std::string& base,
 }
 
 const std::vector<std::string> kAllSampleFiles{"sample.log", "sample.asc", "sample.abc",
-                                               "reg1test.dat", "OK1ABC.LOG"};
+                                               "reg1test.dat", "OK1ABC.edi"};
 
 // The EDI file of a log that yields no QSO: the sample's header and remarks, no records.
 // The sample's EDI file up to its records section, which declares no record.
 std::string ediWithoutRecords() {
-    const std::string edi = expected("OK1ABC.LOG");
+    const std::string edi = expected("OK1ABC.edi");
     return edi.substr(0, edi.find("[QSORecords;")) + "[QSORecords;0]\r\n";
 }
 
@@ -355,7 +355,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "OK1ABC.LOG"}, "OK1KPA",
+             expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "OK1ABC.edi"}, "OK1KPA",
                                std::string("OK\0KPA", 6));
              EXPECT_NE(readFile("sample.abc").find(std::string("OK\0KPA", 6)), std::string::npos);
          }},
@@ -372,7 +372,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [=](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.asc", "reg1test.dat", "OK1ABC.LOG"});
+             expectSampleFiles(".", "sample", {"sample.asc", "reg1test.dat", "OK1ABC.edi"});
              const std::string title = "144MHZ POLNI DEN 2024  OK1ABC/P" + longText;
              EXPECT_TRUE(readFile("sample.log").starts_with("LOG: " + title + "    BAND:"));
              EXPECT_TRUE(readFile("sample.abc").starts_with(title + "  DUPE LOG"));
@@ -385,7 +385,7 @@ std::vector<BadInput> badInputs() {
          {kRecordsDone},
          [](const Result&) {
              EXPECT_EQ(readFile("sample.asc"), "");
-             EXPECT_EQ(readFile("OK1ABC.LOG"), ediWithoutRecords());
+             EXPECT_EQ(readFile("OK1ABC.edi"), ediWithoutRecords());
          }},
         {"NoLastLineEnd",
          "no line end after the last line",
@@ -405,7 +405,7 @@ std::vector<BadInput> badInputs() {
              EXPECT_EQ(readFile("sample.log"), readFile(empty / "expected.log"));
              EXPECT_EQ(readFile("sample.abc"), readFile(empty / "expected.abc"));
              EXPECT_EQ(readFile("sample.asc"), "");
-             EXPECT_EQ(readFile("OK1ABC.LOG"), ediWithoutRecords());
+             EXPECT_EQ(readFile("OK1ABC.edi"), ediWithoutRecords());
          }},
         {"BinaryNoise",
          "binary noise",
@@ -425,7 +425,7 @@ std::vector<BadInput> badInputs() {
              }
              // Only whole lines can be QSOs, so most of the noise's comma-cut pieces are not.
              EXPECT_GT(count, 50u);
-             const std::string edi = readFile("OK1ABC.LOG");
+             const std::string edi = readFile("OK1ABC.edi");
              const std::string section = "[QSORecords;" + std::to_string(count) + "]\r\n";
              ASSERT_NE(edi.find(section), std::string::npos);
              const std::string records = edi.substr(edi.find(section) + section.size());
@@ -442,7 +442,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.asc", "OK1ABC.LOG"}, "OK1KPA", "OK1\xc1PA");
+             expectSampleFiles(".", "sample", {"sample.asc", "OK1ABC.edi"}, "OK1KPA", "OK1\xc1PA");
              EXPECT_EQ(readFile("sample.log"),
                        replaced(replaced(expected("sample.log"), "POLNI DEN", "P\xd8LN\xcd D\xc9N"),
                                 "OK1KPA", "OK1\xc1PA"));
@@ -460,9 +460,9 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [](const Result&) {
-             EXPECT_EQ(filesIn("."), (std::set<std::string>{"sub", "reg1test.dat", "OK1ABC.LOG"}));
+             EXPECT_EQ(filesIn("."), (std::set<std::string>{"sub", "reg1test.dat", "OK1ABC.edi"}));
              expectSampleFiles("sub", "sample", {"sample.log", "sample.asc", "sample.abc"});
-             expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.LOG"});
+             expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.edi"});
          }},
         {"BaseNameWithBlanks",
          "base name with blanks inside",
@@ -545,8 +545,8 @@ std::vector<BadInput> badInputs() {
              const std::string working = replaced(replaced(expected("reg1test.dat"), remarks, ""),
                                                   "Milesovka", "Milesovka\f");
              EXPECT_EQ(readFile("reg1test.dat"), working);
-             EXPECT_EQ(readFile("OK1ABC.LOG"),
-                       replaced(replaced(expected("OK1ABC.LOG"), remarks, ""), "Milesovka",
+             EXPECT_EQ(readFile("OK1ABC.edi"),
+                       replaced(replaced(expected("OK1ABC.edi"), remarks, ""), "Milesovka",
                                 "Milesovka\f"));
              expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "sample.abc"});
          }},

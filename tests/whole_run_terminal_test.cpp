@@ -407,10 +407,10 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     expectTerminalRestored();
 
     EXPECT_EQ(visibleFilesIn(folder_.path()),
-              withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.LOG"}));
+              withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.edi"}));
     expectConvertedFiles();
     EXPECT_EQ(file("reg1test.dat"), expected("expected.reg1test.dat"));
-    EXPECT_EQ(file("OK1ABC.LOG"), expected("expected.edi"));
+    EXPECT_EQ(file("OK1ABC.edi"), expected("expected.edi"));
 }
 
 TEST_F(WholeRunTest, EscapeAtTheConfirmationKeepsTheConfirmedLines) {
@@ -542,13 +542,13 @@ TEST_P(WholeRunMissingExchangeTest, ReportsAndWaitsForAKey) {
         type("\r");
         EXPECT_EQ(session().waitForExit(), 0);
         shown.push_back(kRecordsDone);
-        EXPECT_EQ(file("OK1ABC.LOG"), edi);
+        EXPECT_EQ(file("OK1ABC.edi"), edi);
     } else {
         type("\x1b");
         EXPECT_EQ(session().waitForExit(), 1);
         shown.push_back(kGeneralError);
         // The header and the remarks stay; no records section was begun.
-        EXPECT_EQ(file("OK1ABC.LOG"), edi.substr(0, records));
+        EXPECT_EQ(file("OK1ABC.edi"), edi.substr(0, records));
         // The reason goes to stderr once the shell's screen is back.
         EXPECT_TRUE(session().waitFor("vhfedi: sample.asc: No such file or directory"))
             << session().capture();

@@ -131,7 +131,7 @@ enum class Channel : int {
     Dat = 1,          // <name>.dat while the conversion reads it
     WorkingFile = 1,  // reg1test.dat from the title page on
     Log = 2,          // <name>.log while the conversion writes it
-    Edi = 2,          // the EDI file <CALL>.LOG
+    Edi = 2,          // the EDI file <CALL>.edi
     ExchangeOut = 3,  // <name>.asc while the conversion writes it
     Backup = 3,       // reg1test.bak
     DupeSheet = 4,    // <name>.abc
