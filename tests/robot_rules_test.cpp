@@ -144,7 +144,8 @@ std::string keysFor(const std::string& baseName) {
 }
 
 // A log with a QSO without a locator, one with four characters of a locator, one off the map,
-// a received serial 1043 and own serials that pass 999.
+// a received serial 1043, one left blank and own serials that pass 999. The records hold no
+// locator but a full one and no received 000.
 TEST(RobotFixture, LocatorsAndSerialsAsTheRobotScoresThem) {
     TempDir dir;
     writeFile("robot.dat", dataFile("robot/robot.dat"));
