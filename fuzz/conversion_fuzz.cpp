@@ -32,8 +32,8 @@ constexpr std::string_view kColumnTitles =
 constexpr std::size_t kPointsPerPageWidth = 6;
 const std::string kBlankLine(71, ' ');
 
-// Own locators as typed: the longer one is accepted whole and pushes the log's columns.
-constexpr std::string_view kOwnLocators[] = {"JO70EC", "aa00aa", "RR99XX", "jo70ec12"};
+// Own locators as typed: a longer one is asked again, and the one after it taken.
+constexpr std::string_view kOwnLocators[] = {"JO70EC", "aa00aa", "RR99XX", "jo70ec12\r jo70ec "};
 
 std::string startKeys(unsigned flags) {
     std::string keys = "f\r";
