@@ -39,7 +39,8 @@ std::string titleKeys() {
     return sampleKeys().substr(kSampleStartKeys.size());
 }
 // The sample's title page keys for a log without its QSOs: the offered QSO count and points are
-// declined and the sample's typed instead, and the ODX, which such a log has none of, is typed.
+// declined and the sample's typed instead, and the dates, the band and the ODX, which such a log
+// has none of, are typed.
 std::string titleKeysTypingTheLogsFigures() {
     std::string keys = titleKeys();
     const auto replace = [&](const std::string& from, const std::string& to) {
@@ -47,6 +48,8 @@ std::string titleKeysTypingTheLogsFigures() {
         if (at == std::string::npos) throw std::runtime_error("sample.keys changed: " + from);
         keys.replace(at, from.size(), to);
     };
+    replace("Polni den 2024\rAAA", "Polni den 2024\rA20240706\rA20240707\rA");
+    replace("single\rAA", "single\rA144 MHz\rA");
     replace("849\rAA\rAA", "849\rAN62\rA\rAN11076\rA");
     replace("11076\rAAAAPrvni", "11076\rA9A1CAL\rAJN95GR\rA577\rAPrvni");
     return keys;
@@ -278,6 +281,7 @@ struct BadInput {
     int status;
     std::vector<std::string> shown;  // texts on the screen, in this order
     std::function<void(const Result&)> check;
+    bool manyBands = false;  // stderr tells that the log holds more than one band
 };
 
 // The sample's files where a sound run leaves them, with the same text replaced in each.
@@ -431,7 +435,8 @@ std::vector<BadInput> badInputs() {
              const std::string records = edi.substr(edi.find(section) + section.size());
              EXPECT_EQ(static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n')),
                        count);
-         }},
+         },
+         true},
         {"EightBitCharacters",
          "8-bit characters in the title and a call",
          [=] {
@@ -583,7 +588,17 @@ TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
     const Result result = runWithKeys(input.keys);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, input.status) << result.errors;
-    if (input.status != 1) {
+    if (input.manyBands) {
+        // One line, the last one, with no control character in it.
+        const std::string& errors = result.errors;
+        EXPECT_TRUE(errors.starts_with("vhfedi: the log holds QSOs on ")) << errors;
+        EXPECT_TRUE(errors.ends_with("; an EDI file is for one band: split the log by band\n"))
+            << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_TRUE(std::none_of(errors.begin(), errors.end() - 1, [](char c) {
+            return c >= 0 && c < 32;
+        })) << errors;
+    } else if (input.status != 1) {
         EXPECT_EQ(result.errors, "");  // an error end checks its line on stderr
     }
     expectPlainTranscript(result.screen);

@@ -32,7 +32,7 @@ constexpr int kRows = 25;
 
 // The fields whose values the run offers from the log, each taken with a single A.
 bool isOffered(int field) {
-    for (int offered : {5, 30, 32, 46, 47, 48}) {
+    for (int offered : {2, 3, 5, 10, 30, 32, 46, 47, 48}) {
         if (field == offered) return true;
     }
     return false;
@@ -374,13 +374,14 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     type("A");
 
     ASSERT_NO_FATAL_FAILURE(confirmFields(6, 9));
-    // Field 10 shows the band table and asks for the value on the row below it.
-    ASSERT_TRUE(waitForFieldPrompt(10, &shot));
-    std::vector<std::string> table = {promptOf(10), std::string(bandTable().heading)};
-    for (auto band : bandTable().bands) table.push_back(trimRight(std::string(band)));
-    table.push_back("?");
-    EXPECT_EQ(rowOf(shot, table), shot.cursorRow - 14) << shot.text();
-    ASSERT_NO_FATAL_FAILURE(confirmFields(10, 19));
+    // Field 10 offers the band of the log's first QSO in the band table's words.
+    ASSERT_NO_FATAL_FAILURE(typeValue(10, &shot));
+    rows = listing(1, 10);
+    rows.push_back(kConfirmQuestion);
+    EXPECT_EQ(shot.rows, fullScreen(rows));
+    EXPECT_EQ(shot.row(10), "PASMO (dle tabulky, cely udaj) :            144 MHz");
+    type("A");
+    ASSERT_NO_FATAL_FAILURE(confirmFields(11, 19));
 
     // From field 16 on the listing holds the last 16 fields; long prompts push their values down.
     ASSERT_NO_FATAL_FAILURE(typeValue(20, &shot));

@@ -1,6 +1,10 @@
 // The conversion stage: files, the page loop over the QSO lines and the end sequence.
 #include "conversion/conversion_run.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "console/console.h"
 #include "conversion/exchange_line.h"
 #include "conversion/qso_read_ahead.h"
@@ -74,9 +78,34 @@ private:
         if (answers_.processDupes) dupes_.addQso(record.call, serial);
         log_.writeQsoLine(record, score_, firstOfPage, answers_.ownLocator);
         writeExchangeLine(record);
+        noteDateAndBand(record);
         ++totals_.qsoCount;
         addPoints(totals_, score_.points);
         log_.rememberPrevious(record);
+    }
+
+    // The title page offers the first and last dates and the first band; a log of more than one
+    // band is told at the end of the run.
+    void noteDateAndBand(const QsoRecord& record) {
+        if (totals_.qsoCount == 0) {
+            totals_.firstDate = record.date;
+            totals_.firstBand = record.band;
+        }
+        totals_.lastDate = record.date;
+        // Without blanks, so that a prefix of 2 ("  144") and one of 144 ("144  ") are one band.
+        char compact[8];
+        std::size_t size = 0;
+        for (const char c : record.band.view()) {
+            if (c != ' ' && size < sizeof compact) compact[size++] = c;
+        }
+        const std::string_view band(compact, size);
+        std::vector<BandCount>& bands = totals_.bands;
+        if (currentBand_ >= bands.size() || bands[currentBand_].band != band) {
+            currentBand_ = 0;
+            while (currentBand_ < bands.size() && bands[currentBand_].band != band) ++currentBand_;
+            if (currentBand_ == bands.size()) bands.push_back({std::string(band), 0});
+        }
+        ++bands[currentBand_].qsos;
     }
 
     void writeExchangeLine(const QsoRecord& record) {
@@ -99,7 +128,8 @@ private:
     Printer& exchangeFile_;
     QsoScore score_;
     std::string exchangeLine_;
-    int pageSlot_ = 0;  // 1..30 within the current page
+    int pageSlot_ = 0;             // 1..30 within the current page
+    std::size_t currentBand_ = 0;  // in totals_.bands: the band of the QSO before
 };
 
 }  // namespace
