@@ -203,6 +203,26 @@ void checkDupeSheet(const Converted& run, const DupeSheet& dupes) {
     }
 }
 
+// The first and last dates are those of the exchange file's first and last lines; every QSO is
+// counted on one band, and each band, without blanks, once.
+void checkDatesAndBands(const Converted& run, const std::vector<std::string_view>& exchange) {
+    const ConversionTotals& totals = run.totals;
+    if (exchange.empty()) {
+        require(totals.firstDate.empty() && totals.lastDate.empty() && totals.bands.empty());
+        return;
+    }
+    require(totals.firstDate == exchange.front().substr(0, 6));
+    require(totals.lastDate == exchange.back().substr(0, 6));
+    std::int64_t counted = 0;
+    for (std::size_t i = 0; i < totals.bands.size(); ++i) {
+        const BandCount& band = totals.bands[i];
+        require(!band.band.empty() && band.band.find(' ') == std::string::npos && band.qsos > 0);
+        for (std::size_t j = 0; j < i; ++j) require(totals.bands[j].band != band.band);
+        counted += band.qsos;
+    }
+    require(counted == totals.qsoCount);
+}
+
 }  // namespace
 }  // namespace vhfedi::fuzzing
 
@@ -231,6 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string_view> exchange;
     require(splitCrLfLines(exchangeText, exchange));
     checkExchangeFile(run, exchange);
+    checkDatesAndBands(run, exchange);
     checkLog(run, exchange);
     checkDupeSheet(run, dupes);
     return 0;

@@ -159,14 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool completed = false;
     {
         Channels channels;
+        std::vector<BandCount> bands;
         try {
             PipedConsole console(keys.fd(), transcript.fd());
-            runStages(console, channels);
+            runStages(console, channels, bands);
             completed = true;
         } catch (const RunEnded& ended) {
             require(ended.outcome() != RunOutcome::Completed &&
                     ended.outcome() != RunOutcome::TerminalRefused);
         }
+        // The sample log's one band and its 62 QSOs, once the conversion is done.
+        require((bands.empty() && !completed) || bands == std::vector<BandCount>{{"144", 62}});
         // Every file closes on a healthy disk, however the run ended.
         try {
             channels.closeAll();
