@@ -56,6 +56,7 @@ public:
     // The last footer and the statistics; the input and the log are closed, the exchange file
     // stays open until the dupe sheet is written.
     void end() {
+        if (totals_.qsoCount > 0) totals_.lastDate = lastDate_;
         log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
         console_.clearScreen();
         console_.endLine();
@@ -85,13 +86,20 @@ private:
     }
 
     // The title page offers the first and last dates and the first band; a log of more than one
-    // band is told at the end of the run.
+    // band is told at the end of the run. This runs for every line of a long log: the band field
+    // is compared as it stands with that of the QSO before, which most QSOs share, and the last
+    // date waits in a fixed field until the end.
     void noteDateAndBand(const QsoRecord& record) {
+        lastDate_ = record.date;
+        if (totals_.qsoCount > 0 && record.band == lastBandField_) {
+            ++totals_.bands[currentBand_].qsos;
+            return;
+        }
         if (totals_.qsoCount == 0) {
             totals_.firstDate = record.date;
             totals_.firstBand = record.band;
         }
-        totals_.lastDate = record.date;
+        lastBandField_ = record.band;
         // Without blanks, so that a prefix of 2 ("  144") and one of 144 ("144  ") are one band.
         char compact[8];
         std::size_t size = 0;
@@ -130,6 +138,8 @@ private:
     std::string exchangeLine_;
     int pageSlot_ = 0;             // 1..30 within the current page
     std::size_t currentBand_ = 0;  // in totals_.bands: the band of the QSO before
+    FixedText<5> lastBandField_;   // the band field of the QSO before
+    FixedText<6> lastDate_;        // the date of the QSO before
 };
 
 }  // namespace
