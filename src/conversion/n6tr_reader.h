@@ -45,8 +45,8 @@ inline QsoRecord parseQsoLine(std::string_view line, int startColumn, std::strin
 
 // Reads items from the log until one is a QSO line; false at the end of the input. Only an item
 // that starts its line is a candidate: one after a comma is passed over, and so is a candidate
-// without a start column. The line is seen in
-// the file's buffer where it can be (InputFile::readItemView): valid until the next read.
+// without a start column. The line is seen in the file's buffer where it can be
+// (InputFile::readItemView): valid until the next read.
 bool nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line,
                  std::string& spill, int& startColumn);
 
