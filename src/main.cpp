@@ -10,11 +10,13 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/piped_console.h"
 #include "console/signal_watch.h"
 #include "console/terminal_console.h"
 #include "run/command_line.h"
+#include "run/log_findings.h"
 #include "run/run_loop.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
@@ -36,10 +38,10 @@ struct Ending {
 };
 
 // Runs every step with a console that is gone again when this returns, however the run ends.
-Ending runWithConsole(Channels& channels) {
+Ending runWithConsole(Channels& channels, std::vector<BandCount>& logBands) {
     try {
         std::unique_ptr<Console> console = makeConsole();
-        runStages(*console, channels);
+        runStages(*console, channels, logBands);
         return {};
     } catch (const RunEnded& ended) {
         return {static_cast<int>(ended.outcome()), ended.reason()};
@@ -71,8 +73,12 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     SignalWatch signals;
     Channels channels;
-    Ending ending = runWithConsole(channels);
+    std::vector<BandCount> logBands;
+    Ending ending = runWithConsole(channels, logBands);
     closeChannels(channels, ending);
     if (!ending.message.empty()) std::fprintf(stderr, "%s\n", ending.message.c_str());
+    // Last on stderr, whatever else the run told: the files were written as for one band.
+    if (const auto notice = multiBandNotice(logBands))
+        std::fprintf(stderr, "%s\n", notice->c_str());
     return ending.status;
 }

@@ -39,7 +39,8 @@ std::string titleKeys() {
     return sampleKeys().substr(kSampleStartKeys.size());
 }
 // The sample's title page keys for a log without its QSOs: the offered QSO count and points are
-// declined and the sample's typed instead, and the ODX, which such a log has none of, is typed.
+// declined and the sample's typed instead, and the dates, the band and the ODX, which such a log
+// has none of, are typed.
 std::string titleKeysTypingTheLogsFigures() {
     std::string keys = titleKeys();
     const auto replace = [&](const std::string& from, const std::string& to) {
@@ -47,6 +48,8 @@ std::string titleKeysTypingTheLogsFigures() {
         if (at == std::string::npos) throw std::runtime_error("sample.keys changed: " + from);
         keys.replace(at, from.size(), to);
     };
+    replace("Polni den 2024\rAAA", "Polni den 2024\rA20240706\rA20240707\rA");
+    replace("single\rAA", "single\rA144 MHz\rA");
     replace("849\rAA\rAA", "849\rAN62\rA\rAN11076\rA");
     replace("11076\rAAAAPrvni", "11076\rA9A1CAL\rAJN95GR\rA577\rAPrvni");
     return keys;
@@ -58,7 +61,7 @@ std::string expected(const std::string& name) {
                                                           {"sample.asc", "expected.asc"},
                                                           {"sample.abc", "expected.abc"},
                                                           {"reg1test.dat", "expected.reg1test.dat"},
-                                                          {"OK1ABC.LOG", "expected.edi"}};
+                                                          {"OK1ABC.edi", "expected.edi"}};
     return readFile(kSampleExpected / files.at(name));
 }
 std::string sampleLog() {
@@ -203,12 +206,12 @@ std::vector<WriteFault> writeFaults() {
          with(converted, {"reg1test.dat", "reg1test.bak"}),
          {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
         {"EdiFile",
-         "OK1ABC.LOG",
+         "OK1ABC.edi",
          {},
          "",
          titleKeys(),
          "\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError,
-         with(converted, {"reg1test.dat", "OK1ABC.LOG"}),
+         with(converted, {"reg1test.dat", "OK1ABC.edi"}),
          {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
     };
 }
@@ -278,6 +281,7 @@ struct BadInput {
     int status;
     std::vector<std::string> shown;  // texts on the screen, in this order
     std::function<void(const Result&)> check;
+    bool manyBands = false;  // stderr tells that the log holds more than one band
 };
 
 // The sample's files where a sound run leaves them, with the same text replaced in each.
@@ -293,12 +297,12 @@ void expectSampleFiles(const fs::path& folder, const std::string& base,
 }
 
 const std::vector<std::string> kAllSampleFiles{"sample.log", "sample.asc", "sample.abc",
-                                               "reg1test.dat", "OK1ABC.LOG"};
+                                               "reg1test.dat", "OK1ABC.edi"};
 
 // The EDI file of a log that yields no QSO: the sample's header and remarks, no records.
 // The sample's EDI file up to its records section, which declares no record.
 std::string ediWithoutRecords() {
-    const std::string edi = expected("OK1ABC.LOG");
+    const std::string edi = expected("OK1ABC.edi");
     return edi.substr(0, edi.find("[QSORecords;")) + "[QSORecords;0]\r\n";
 }
 
@@ -355,7 +359,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "OK1ABC.LOG"}, "OK1KPA",
+             expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "OK1ABC.edi"}, "OK1KPA",
                                std::string("OK\0KPA", 6));
              EXPECT_NE(readFile("sample.abc").find(std::string("OK\0KPA", 6)), std::string::npos);
          }},
@@ -372,7 +376,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [=](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.asc", "reg1test.dat", "OK1ABC.LOG"});
+             expectSampleFiles(".", "sample", {"sample.asc", "reg1test.dat", "OK1ABC.edi"});
              const std::string title = "144MHZ POLNI DEN 2024  OK1ABC/P" + longText;
              EXPECT_TRUE(readFile("sample.log").starts_with("LOG: " + title + "    BAND:"));
              EXPECT_TRUE(readFile("sample.abc").starts_with(title + "  DUPE LOG"));
@@ -385,7 +389,7 @@ std::vector<BadInput> badInputs() {
          {kRecordsDone},
          [](const Result&) {
              EXPECT_EQ(readFile("sample.asc"), "");
-             EXPECT_EQ(readFile("OK1ABC.LOG"), ediWithoutRecords());
+             EXPECT_EQ(readFile("OK1ABC.edi"), ediWithoutRecords());
          }},
         {"NoLastLineEnd",
          "no line end after the last line",
@@ -405,7 +409,7 @@ std::vector<BadInput> badInputs() {
              EXPECT_EQ(readFile("sample.log"), readFile(empty / "expected.log"));
              EXPECT_EQ(readFile("sample.abc"), readFile(empty / "expected.abc"));
              EXPECT_EQ(readFile("sample.asc"), "");
-             EXPECT_EQ(readFile("OK1ABC.LOG"), ediWithoutRecords());
+             EXPECT_EQ(readFile("OK1ABC.edi"), ediWithoutRecords());
          }},
         {"BinaryNoise",
          "binary noise",
@@ -423,14 +427,16 @@ std::vector<BadInput> badInputs() {
                  EXPECT_EQ(end - at, 69u) << "line " << count + 1;
                  at = end + 2;
              }
-             EXPECT_GT(count, 100u);
-             const std::string edi = readFile("OK1ABC.LOG");
+             // Only whole lines can be QSOs, so most of the noise's comma-cut pieces are not.
+             EXPECT_GT(count, 50u);
+             const std::string edi = readFile("OK1ABC.edi");
              const std::string section = "[QSORecords;" + std::to_string(count) + "]\r\n";
              ASSERT_NE(edi.find(section), std::string::npos);
              const std::string records = edi.substr(edi.find(section) + section.size());
              EXPECT_EQ(static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n')),
                        count);
-         }},
+         },
+         true},
         {"EightBitCharacters",
          "8-bit characters in the title and a call",
          [=] {
@@ -441,7 +447,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.asc", "OK1ABC.LOG"}, "OK1KPA", "OK1\xc1PA");
+             expectSampleFiles(".", "sample", {"sample.asc", "OK1ABC.edi"}, "OK1KPA", "OK1\xc1PA");
              EXPECT_EQ(readFile("sample.log"),
                        replaced(replaced(expected("sample.log"), "POLNI DEN", "P\xd8LN\xcd D\xc9N"),
                                 "OK1KPA", "OK1\xc1PA"));
@@ -459,9 +465,9 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [](const Result&) {
-             EXPECT_EQ(filesIn("."), (std::set<std::string>{"sub", "reg1test.dat", "OK1ABC.LOG"}));
+             EXPECT_EQ(filesIn("."), (std::set<std::string>{"sub", "reg1test.dat", "OK1ABC.edi"}));
              expectSampleFiles("sub", "sample", {"sample.log", "sample.asc", "sample.abc"});
-             expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.LOG"});
+             expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.edi"});
          }},
         {"BaseNameWithBlanks",
          "base name with blanks inside",
@@ -544,8 +550,8 @@ std::vector<BadInput> badInputs() {
              const std::string working = replaced(replaced(expected("reg1test.dat"), remarks, ""),
                                                   "Milesovka", "Milesovka\f");
              EXPECT_EQ(readFile("reg1test.dat"), working);
-             EXPECT_EQ(readFile("OK1ABC.LOG"),
-                       replaced(replaced(expected("OK1ABC.LOG"), remarks, ""), "Milesovka",
+             EXPECT_EQ(readFile("OK1ABC.edi"),
+                       replaced(replaced(expected("OK1ABC.edi"), remarks, ""), "Milesovka",
                                 "Milesovka\f"));
              expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "sample.abc"});
          }},
@@ -582,7 +588,17 @@ TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
     const Result result = runWithKeys(input.keys);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, input.status) << result.errors;
-    if (input.status != 1) {
+    if (input.manyBands) {
+        // One line, the last one, with no control character in it.
+        const std::string& errors = result.errors;
+        EXPECT_TRUE(errors.starts_with("vhfedi: the log holds QSOs on ")) << errors;
+        EXPECT_TRUE(errors.ends_with("; an EDI file is for one band: split the log by band\n"))
+            << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_TRUE(std::none_of(errors.begin(), errors.end() - 1, [](char c) {
+            return c >= 0 && c < 32;
+        })) << errors;
+    } else if (input.status != 1) {
         EXPECT_EQ(result.errors, "");  // an error end checks its line on stderr
     }
     expectPlainTranscript(result.screen);

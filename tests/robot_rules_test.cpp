@@ -95,7 +95,7 @@ std::vector<std::string> robotFindings(const std::string& edi) {
 }
 
 TEST(RobotRules, FindsWhatTheRobotRefuses) {
-    const std::string good = dataFile("edi/contest/OK1ABC.LOG");
+    const std::string good = dataFile("edi/contest/OK1ABC.edi");
     const std::string records = "[QSORecords;33]\r\n";
     const auto at = good.find(records);
     ASSERT_NE(at, std::string::npos);
@@ -130,7 +130,7 @@ TEST(RobotRules, EveryExpectedEdiFileIsTaken) {
     std::size_t checked = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kData)) {
         const std::string name = entry.path().filename().string();
-        if (!name.ends_with(".LOG") && !name.ends_with(".edi")) continue;
+        if (!name.ends_with(".edi")) continue;
         ++checked;
         for (const std::string& finding : robotFindings(readFile(entry.path()))) {
             ADD_FAILURE() << entry.path() << ": " << finding;
@@ -146,7 +146,8 @@ std::string keysFor(const std::string& baseName) {
 }
 
 // A log with a QSO without a locator, one with four characters of a locator, one off the map,
-// a received serial 1043 and own serials that pass 999.
+// a received serial 1043, one left blank and own serials that pass 999. The records hold no
+// locator but a full one and no received 000.
 TEST(RobotFixture, LocatorsAndSerialsAsTheRobotScoresThem) {
     TempDir dir;
     writeFile("robot.dat", dataFile("robot/robot.dat"));
@@ -158,7 +159,7 @@ TEST(RobotFixture, LocatorsAndSerialsAsTheRobotScoresThem) {
             << extension;
     }
     EXPECT_EQ(readFile("reg1test.dat"), dataFile("robot/expected.reg1test.dat"));
-    const std::string edi = readFile("OK1ABC.LOG");
+    const std::string edi = readFile("OK1ABC.edi");
     EXPECT_EQ(edi, dataFile("robot/expected.edi"));
     EXPECT_EQ(robotFindings(edi), std::vector<std::string>{});
 }
@@ -194,7 +195,7 @@ TEST(RobotFixture, MoreThanAThousandQsos) {
     EXPECT_EQ(exchange[1002],
               "060724 1443 OK1KPA      5991003 JO70EC   5991043  JO70IF           28");
 
-    const std::string edi = readFile("OK1ABC.LOG");
+    const std::string edi = readFile("OK1ABC.edi");
     EXPECT_EQ(robotFindings(edi), std::vector<std::string>{});
     const std::vector<std::string> lines = crlfLines(edi);
     ASSERT_GE(lines.size(), 1004u);

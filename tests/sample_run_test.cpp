@@ -36,12 +36,12 @@ TEST(SampleRun, WritesTheExpectedFiles) {
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(filesIn(dir.path()),
               (std::set<std::string>{"sample.dat", "sample.log", "sample.asc", "sample.abc",
-                                     "reg1test.dat", "OK1ABC.LOG"}));
+                                     "reg1test.dat", "OK1ABC.edi"}));
     EXPECT_EQ(readFile("sample.log"), readFile(kSampleExpected / "expected.log"));
     EXPECT_EQ(readFile("sample.asc"), readFile(kSampleExpected / "expected.asc"));
     EXPECT_EQ(readFile("sample.abc"), readFile(kSampleExpected / "expected.abc"));
     EXPECT_EQ(readFile("reg1test.dat"), readFile(kSampleExpected / "expected.reg1test.dat"));
-    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kSampleExpected / "expected.edi"));
+    EXPECT_EQ(readFile("OK1ABC.edi"), readFile(kSampleExpected / "expected.edi"));
     EXPECT_EQ(result.screen, readFile(kSampleExpected / "expected.transcript"));
 }
 

@@ -67,7 +67,7 @@ TEST_F(TitlePageRuns, RunsThatEndEarlyKeepTheLastCompleteTitlePage) {
     EXPECT_EQ(restored.status, 0) << restored.errors;
     EXPECT_EQ(readFile("reg1test.dat"), complete);
     EXPECT_EQ(readFile("reg1test.bak"), backup);
-    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kSampleExpected / "expected.edi"));
+    EXPECT_EQ(readFile("OK1ABC.edi"), readFile(kSampleExpected / "expected.edi"));
 }
 
 TEST_F(TitlePageRuns, OfferedFiguresTakenDeclinedOrEscaped) {
@@ -76,7 +76,7 @@ TEST_F(TitlePageRuns, OfferedFiguresTakenDeclinedOrEscaped) {
     EXPECT_EQ(declined.status, 0) << declined.errors;
     std::string edi = readFile(kSampleExpected / "expected.edi");
     edi.replace(edi.find("CQSOs=62;1"), 10, "CQSOs=70;1");
-    EXPECT_EQ(readFile("OK1ABC.LOG"), edi);
+    EXPECT_EQ(readFile("OK1ABC.edi"), edi);
     EXPECT_NE(declined.screen.find("POCET VSECH SPOJENI                         62\n"),
               std::string::npos);
 

@@ -32,7 +32,7 @@ constexpr int kRows = 25;
 
 // The fields whose values the run offers from the log, each taken with a single A.
 bool isOffered(int field) {
-    for (int offered : {5, 30, 32, 46, 47, 48}) {
+    for (int offered : {2, 3, 5, 10, 30, 32, 46, 47, 48}) {
         if (field == offered) return true;
     }
     return false;
@@ -374,13 +374,14 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     type("A");
 
     ASSERT_NO_FATAL_FAILURE(confirmFields(6, 9));
-    // Field 10 shows the band table and asks for the value on the row below it.
-    ASSERT_TRUE(waitForFieldPrompt(10, &shot));
-    std::vector<std::string> table = {promptOf(10), std::string(bandTable().heading)};
-    for (auto band : bandTable().bands) table.push_back(trimRight(std::string(band)));
-    table.push_back("?");
-    EXPECT_EQ(rowOf(shot, table), shot.cursorRow - 14) << shot.text();
-    ASSERT_NO_FATAL_FAILURE(confirmFields(10, 19));
+    // Field 10 offers the band of the log's first QSO in the band table's words.
+    ASSERT_NO_FATAL_FAILURE(typeValue(10, &shot));
+    rows = listing(1, 10);
+    rows.push_back(kConfirmQuestion);
+    EXPECT_EQ(shot.rows, fullScreen(rows));
+    EXPECT_EQ(shot.row(10), "PASMO (dle tabulky, cely udaj) :            144 MHz");
+    type("A");
+    ASSERT_NO_FATAL_FAILURE(confirmFields(11, 19));
 
     // From field 16 on the listing holds the last 16 fields; long prompts push their values down.
     ASSERT_NO_FATAL_FAILURE(typeValue(20, &shot));
@@ -407,10 +408,10 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     expectTerminalRestored();
 
     EXPECT_EQ(visibleFilesIn(folder_.path()),
-              withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.LOG"}));
+              withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.edi"}));
     expectConvertedFiles();
     EXPECT_EQ(file("reg1test.dat"), expected("expected.reg1test.dat"));
-    EXPECT_EQ(file("OK1ABC.LOG"), expected("expected.edi"));
+    EXPECT_EQ(file("OK1ABC.edi"), expected("expected.edi"));
 }
 
 TEST_F(WholeRunTest, EscapeAtTheConfirmationKeepsTheConfirmedLines) {
@@ -542,13 +543,13 @@ TEST_P(WholeRunMissingExchangeTest, ReportsAndWaitsForAKey) {
         type("\r");
         EXPECT_EQ(session().waitForExit(), 0);
         shown.push_back(kRecordsDone);
-        EXPECT_EQ(file("OK1ABC.LOG"), edi);
+        EXPECT_EQ(file("OK1ABC.edi"), edi);
     } else {
         type("\x1b");
         EXPECT_EQ(session().waitForExit(), 1);
         shown.push_back(kGeneralError);
         // The header and the remarks stay; no records section was begun.
-        EXPECT_EQ(file("OK1ABC.LOG"), edi.substr(0, records));
+        EXPECT_EQ(file("OK1ABC.edi"), edi.substr(0, records));
         // The reason goes to stderr once the shell's screen is back.
         EXPECT_TRUE(session().waitFor("vhfedi: sample.asc: No such file or directory"))
             << session().capture();

@@ -11,7 +11,7 @@ namespace vhfedi {
 
 void EdiWriter::writeHeader(const std::string& callsign) {
     channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
-    channels_.openForOutput(ediFileName(callsign) + ".LOG", Channel::Edi);
+    channels_.openForOutput(ediFile(callsign), Channel::Edi);
     channels_.output(Channel::Edi).printLine("[REG1TEST;1]");
     writeHeaderLines();
     copyRemarks();

@@ -1,4 +1,4 @@
-// The EDI (REG1TEST) contest file <CALL>.LOG: the header and remarks from the working file
+// The EDI (REG1TEST) contest file <CALL>.edi: the header and remarks from the working file
 // reg1test.dat, then one QSO record per line of the QSO exchange file <name>.asc.
 #pragma once
 

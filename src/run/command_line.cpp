@@ -47,7 +47,7 @@ std::string usageText() {
            "  <name>.abc    the dupe sheet\n"
            "  reg1test.dat  the title page values, offered again in the next run\n"
            "  reg1test.bak  the backup: the last complete title page\n"
-           "  <CALL>.LOG    the EDI file, named after the callsign\n"
+           "  <CALL>.edi    the EDI file, named after the callsign\n"
            "\n"
            "When standard input is not a terminal, each byte of it is one key (13 Enter,\n"
            "27 Escape) and the screen is written to standard output as plain text.\n"

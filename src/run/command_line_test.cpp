@@ -59,7 +59,7 @@ TEST(CommandLine, UsageTellsWhereItRunsItsFilesStatusesAndPipedKeys) {
     const std::string usage = usageText();
     for (const char* told :
          {"folder that holds the log", "<name>.log", "<name>.asc", "<name>.abc", "reg1test.dat",
-          "reg1test.bak", "<CALL>.LOG", "standard input is not a terminal", "13 Enter",
+          "reg1test.bak", "<CALL>.edi", "standard input is not a terminal", "13 Enter",
           "0 every file written", "1 an error", "2 the terminal", "3 the input ended",
           "4 ended with Escape", "64 a bad argument", "128+n signal n", "--help", "--version"}) {
         EXPECT_NE(usage.find(told), std::string::npos) << told;

@@ -172,6 +172,7 @@ std::string InputFile::readLine() {
     std::string line;
     appendUntil(line, '\r', '\n', '\n');
     skipLineEnd();
+    afterComma_ = false;
     return line;
 }
 
@@ -202,7 +203,8 @@ void InputFile::readItem(std::string& item) {
         const auto last = item.find_last_not_of(' ');
         item.erase(last == std::string::npos ? 0 : last + 1);
     }
-    if (c == ',') {
+    afterComma_ = c == ',';
+    if (afterComma_) {
         ++position_;
     } else {
         skipLineEnd();

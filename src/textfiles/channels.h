@@ -49,6 +49,9 @@ public:
     // One free-format item (see readItem in Channels); error 62 at the end of the file.
     std::string readItem();
     void readItem(std::string& item);
+    // False when the last item read ended at a comma: the next item is then the rest of a line,
+    // not a line of its own.
+    bool atLineStart() const { return !afterComma_; }
 
 private:
     InputFile(FileDescriptor fd, std::string name);
@@ -73,6 +76,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool ended_ = false;
+    bool afterComma_ = false;
 };
 
 // A text file created empty and written in order. Writes are buffered unless the file writes
@@ -114,7 +118,7 @@ enum class Channel : int {
     Dat = 1,          // <name>.dat while the conversion reads it
     WorkingFile = 1,  // reg1test.dat from the title page on
     Log = 2,          // <name>.log while the conversion writes it
-    Edi = 2,          // the EDI file <CALL>.LOG
+    Edi = 2,          // the EDI file <CALL>.edi
     ExchangeOut = 3,  // <name>.asc while the conversion writes it
     Backup = 3,       // reg1test.bak
     DupeSheet = 4,    // <name>.abc

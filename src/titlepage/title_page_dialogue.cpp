@@ -155,7 +155,8 @@ bool TitlePageDialogue::typeValue(const TitleField& field, std::string& value) {
         console_.printLine("zapis je prilis dlouhy");
         return false;
     }
-    if (value.size() < field.minLength) {
+    // A date, locator or number the robots cannot read is refused as a short band is.
+    if (value.size() < field.minLength || !hasValueForm(field.form, value)) {
         console_.printLine("neuplny nebo nespravny udaj");
         return false;
     }

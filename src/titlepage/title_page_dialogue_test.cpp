@@ -73,8 +73,18 @@ std::string confirmed(std::string_view reply) {
     return std::string(reply) + "\ra";
 }
 
-// A plain value for every field that fits its rules ("f10 ok" has the six characters of a band).
+// A value for every field that fits its rules ("f10 ok" has the six characters of a band).
 std::string fillerReply(int field) {
+    switch (titleField(field).form) {
+        case ValueForm::Date:
+            return "2024070" + std::to_string(field + 4);
+        case ValueForm::Locator:
+            return "jo70aa";
+        case ValueForm::Number:
+            return std::to_string(field);
+        case ValueForm::Free:
+            break;
+    }
     return "f" + std::to_string(field) + " ok";
 }
 
@@ -349,6 +359,53 @@ TEST(TitlePageDialogue, TypedValueRules) {
         {1, "a\nb", forbidden, ""},
         {1, "\"\"x\"", forbidden, ""},
         {1, "\"a, \"b\"", forbidden, ""},
+        // Dates: empty, or a real day as YYYYMMDD.
+        {2, "20240706", "", "20240706"},
+        {3, "20240229", "", "20240229"},
+        {2, "20000229", "", "20000229"},
+        {2, "19000101", "", "19000101"},
+        {3, "20991231", "", "20991231"},
+        {2, "7.9.2024", tooShort, ""},
+        {2, "2024-07-06", tooShort, ""},
+        {3, "20240230", tooShort, ""},
+        {2, "20230229", tooShort, ""},
+        {2, "19000229", tooShort, ""},
+        {2, "20240431", tooShort, ""},
+        {2, "18991231", tooShort, ""},
+        {3, "21000101", tooShort, ""},
+        {2, "20241301", tooShort, ""},
+        {2, "20240700", tooShort, ""},
+        {2, "2024070", tooShort, ""},
+        {2, "202407061", tooShort, ""},
+        {2, "\" 20240706\"", tooShort, ""},
+        // The length rule comes first, then the form, then the characters.
+        {2, std::string(76, '2'), tooLong, ""},
+        {2, "2024\t0706", tooShort, ""},
+        // The own locator: six characters of a full locator, upper-cased first.
+        {5, "jo70ec", "", "JO70EC"},
+        {5, "RR99XX", "", "RR99XX"},
+        {5, "", tooShort, ""},
+        {5, "JO70EC12", tooShort, ""},
+        {5, "JO70", tooShort, ""},
+        {5, "JO70ZZ", tooShort, ""},
+        {5, "ZZ99ZZ", tooShort, ""},
+        {5, "J070FN", tooShort, ""},
+        // Numbers: empty, or digits with one decimal separator between digits.
+        {25, "750", "", "750"},
+        {25, "1,5", "", "\"1,5\""},
+        {28, "0.5", "", "0.5"},
+        {29, "", "", ""},
+        {25, "750 W", tooShort, ""},
+        {25, "1,5,0", tooShort, ""},
+        {28, "12.", tooShort, ""},
+        {29, ".5", tooShort, ""},
+        {48, "1,.5", tooShort, ""},
+        {48, "-5", tooShort, ""},
+        {25, "1 000", tooShort, ""},
+        {25, "5e3", tooShort, ""},
+        // Fields without a form take what the common rules let through.
+        {30, "many", "", "many"},
+        {47, "JO70", "", "JO70"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -383,12 +440,12 @@ TEST(TitlePageDialogue, TypedValueRules) {
 TEST(TitlePageDialogue, ConfirmationListsTheLastSixteenFields) {
     {
         TempDir dir;
-        StageRun run(fillersBefore(3) + "v3\r");
+        StageRun run(fillersBefore(3) + "20240707\r");
         EXPECT_EQ(run.run(), RunOutcome::InputEnded);
         const auto rows = run.rows();
         EXPECT_EQ(rows[1], "NAZEV ZAVODU : " + std::string(29, ' ') + "f1 ok");
-        EXPECT_EQ(rows[2], "DATUM PRVNIHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "f2 ok");
-        EXPECT_EQ(rows[3], "DATUM DRUHEHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "v3");
+        EXPECT_EQ(rows[2], "DATUM PRVNIHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "20240706");
+        EXPECT_EQ(rows[3], "DATUM DRUHEHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "20240707");
         EXPECT_EQ(rows[4], "");
         EXPECT_EQ(rows[5], "");
         EXPECT_EQ(rows[6], kQuestion);
@@ -420,14 +477,14 @@ TEST(TitlePageDialogue, ConfirmationKeys) {
     {
         // Escape ends the run; the lines confirmed so far stay in the working file.
         TempDir dir;
-        StageRun run(fillersBefore(3) + "v3\r\x1b" + "more keys");
+        StageRun run(fillersBefore(3) + "20240707\r\x1b" + "more keys");
         EXPECT_EQ(run.run(), RunOutcome::OperatorEnded);
         EXPECT_EQ(readFile(WorkingFile::kName), fillerLines(2));
     }
     for (const std::string& key : {std::string("\0H", 2), std::string("n"), std::string("x")}) {
         // Any other key asks the same field again, right below the question.
         TempDir dir;
-        StageRun run("v1\r" + key + confirmed("w1") + "v2\r");
+        StageRun run("v1\r" + key + confirmed("w1") + "20240706\r");
         EXPECT_EQ(run.run(), RunOutcome::InputEnded);
         EXPECT_EQ(readFile(WorkingFile::kName), "w1\r\n");
         EXPECT_EQ(run.lastRowStarting("DATUM PRVNIHO DNE (YYYYMMDD) : "), 2);
@@ -565,6 +622,40 @@ TEST(TitlePageDialogue, EditModeOffersTheOldValuesOnly) {
     run.stages.titlePageDialogue.offer(5, "JN79XX");
     EXPECT_EQ(run.run(), RunOutcome::InputEnded);
     EXPECT_EQ(readFile(WorkingFile::kName), firstLines(dataFile("titlepage/complete.dat"), 5));
+}
+
+// The forms hold for what the operator types, in new mode and as a replacement in edit mode;
+// an old value taken with A and an offered value are taken as they are.
+TEST(TitlePageDialogue, OnlyTypedValuesAreHeldToTheirForms) {
+    const std::string refused = "neuplny nebo nespravny udaj";
+    std::string complete = dataFile("titlepage/complete.dat");
+    const std::string power = "\r\n25\r\n";
+    complete.replace(complete.find(power), power.size(), "\r\n750 W\r\n");
+    {
+        TempDir dir;
+        writeFile(WorkingFile::kName, complete);
+        StageRun run("a" + std::string(25, 'a'));
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 25));
+        EXPECT_EQ(run.lastRowStarting(refused), 0);
+    }
+    {
+        TempDir dir;
+        writeFile(WorkingFile::kName, complete);
+        // Field 2's old value declined: the replacement typed is refused and the field asked.
+        StageRun run("aan7.9.2024\r");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 1));
+        const int message = run.lastRowStarting(refused);
+        ASSERT_GT(message, 0);
+        EXPECT_EQ(run.rows()[static_cast<std::size_t>(message + 1)],
+                  "DATUM PRVNIHO DNE (YYYYMMDD)?");
+    }
+    TempDir dir;
+    StageRun run(fillersBefore(25) + "a");
+    run.stages.titlePageDialogue.offer(25, "750 W");
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    EXPECT_EQ(readFile(WorkingFile::kName), fillerLines(24) + "750 W\r\n");
 }
 
 }  // namespace
