@@ -463,7 +463,9 @@ std::vector<BadInput> badInputs() {
          "sub/" + sampleKeys(),
          0,
          {kRecordsDone},
-         [](const Result&) {
+         [](const Result& result) {
+             EXPECT_TRUE(
+                 result.errors.ends_with("), sub/sample.log, sub/sample.asc, sub/sample.abc\n"));
              EXPECT_EQ(filesIn("."), (std::set<std::string>{"sub", "reg1test.dat", "OK1ABC.LOG"}));
              expectSampleFiles("sub", "sample", {"sample.log", "sample.asc", "sample.abc"});
              expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.LOG"});
@@ -586,8 +588,11 @@ TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
     const Result result = runWithKeys(input.keys);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, input.status) << result.errors;
-    if (input.status != 1) {
-        EXPECT_EQ(result.errors, "");  // an error end checks its line on stderr
+    if (input.status == 0) {
+        // One line on stderr tells what was written; an error end checks its own line.
+        EXPECT_TRUE(result.errors.starts_with("vhfedi: wrote " + testing::kSampleEdiFile + " ("))
+            << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
     }
     expectPlainTranscript(result.screen);
     expectShownInOrder(result.screen, input.shown);

@@ -105,9 +105,15 @@ void runSteps(Run& run, Step first, Step stop) {
     }
 }
 
-void runStages(Console& console, Channels& channels) {
+void runStages(Console& console, Channels& channels, RunReport* report) {
     Run run(console, channels);
-    runSteps(run);
+    try {
+        runSteps(run);
+    } catch (...) {
+        if (report != nullptr) *report = reportOf(run);
+        throw;
+    }
+    if (report != nullptr) *report = reportOf(run);
 }
 
 }  // namespace vhfedi
