@@ -270,7 +270,8 @@ TEST(Channels, LinesBuiltInTheBufferComeOutInOrder) {
 
 TEST(WholeFiles, ReadEveryByte) {
     TempDir dir;
-    const std::string bytes("a,b\r\nc\nd\re\x1a after\0\xff", 21);
+    const char raw[] = "a,b\r\nc\nd\re\x1a after\0\xff";
+    const std::string bytes(raw, sizeof raw - 1);
     writeFile("in.txt", bytes);
     EXPECT_EQ(readWholeFile("in.txt"), bytes);
     writeFile("empty.txt", "");
