@@ -159,10 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool completed = false;
     {
         Channels channels;
-        std::vector<BandCount> bands;
+        RunReport report;
+        const std::vector<BandCount>& bands = report.bands;
         try {
             PipedConsole console(keys.fd(), transcript.fd());
-            runStages(console, channels, bands);
+            runStages(console, channels, &report);
             completed = true;
         } catch (const RunEnded& ended) {
             require(ended.outcome() != RunOutcome::Completed &&

@@ -26,6 +26,10 @@ const std::string kNotice =
     "vhfedi: the log holds QSOs on 2 bands (144: 62, 432: 3); an EDI file is for one band: "
     "split the log by band\n";
 
+const std::string kEndedEarly =
+    "vhfedi: ended before the EDI file was written; wrote sample.log, sample.asc, sample.abc; "
+    "the title page so far is in reg1test.dat: run vhfedi again to go on\n";
+
 // The sample log, 62 QSOs on 144 MHz, with three on 432 MHz after them and `tail` at its end.
 std::string twoBandLog(const std::string& tail = "") {
     std::string log = readFile(kSourceDir / "examples" / "sample.dat");
@@ -44,10 +48,12 @@ TEST(BandNotice, TheLastLineOnStderrHoweverTheRunEnds) {
         int status;
         std::string errorsBefore;  // what stderr holds before the notice
     } cases[] = {
-        {"a complete run", sampleKeys(), false, 0, ""},
-        {"Escape at the first confirmation", kSampleStartKeys + "x\r\x1b", false, 4, ""},
+        {"a complete run", sampleKeys(), false, 0,
+         "vhfedi: wrote OK1ABC.edi (65 QSOs, 11160 points), sample.log, sample.asc, "
+         "sample.abc\n"},
+        {"Escape at the first confirmation", kSampleStartKeys + "x\r\x1b", false, 4, kEndedEarly},
         {"the keys end at a field", kSampleStartKeys + "x\rA", false, 3,
-         "vhfedi: standard input ended while a key was awaited\n"},
+         "vhfedi: standard input ended while a key was awaited\n" + kEndedEarly},
         {"the EDI file on a full disk", sampleKeys(), true, 1,
          "vhfedi: OK1ABC.edi: No space left on device\n"},
     };
@@ -82,7 +88,9 @@ TEST(BandNotice, NoneForOneBandOrAConversionThatFailed) {
         writeFile("sample.dat", log);
         const RunResult result = testing::runBinary(sampleKeys());
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.errors,
+                  "vhfedi: wrote OK1ABC.edi (63 QSOs, 11104 points), sample.log, sample.asc, "
+                  "sample.abc\n");
     }
     // Points that overflow after the 432 MHz QSOs: the conversion ends with its fatal report.
     TempDir dir;

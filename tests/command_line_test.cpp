@@ -142,17 +142,5 @@ TEST(ErrorLine, GeneralErrorNamesTheFile) {
     EXPECT_EQ(result.errors, "vhfedi: OK1ABC.edi: No space left on device\n");
 }
 
-TEST(ErrorLine, NoLineWhenTheRunEndsWithoutAnError) {
-    TempDir dir;
-    fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
-    const RunResult completed = runBinary({}, sampleKeys());
-    EXPECT_EQ(completed.status, 0);
-    EXPECT_EQ(completed.errors, "");
-    // Escape at the first confirmation ends the run by the operator's wish: no error either.
-    const RunResult escaped = runBinary({}, "sample\rJO70EC\rAAPolni den 2024\r\x1b");
-    EXPECT_EQ(escaped.status, 4);
-    EXPECT_EQ(escaped.errors, "");
-}
-
 }  // namespace
 }  // namespace vhfedi

@@ -134,12 +134,8 @@ struct WriteFault {
     std::string screenEnd;        // the last lines of the screen
     std::set<std::string> files;  // every file in the folder afterwards
     std::set<std::string> sound;  // files that hold what a sound run writes
+    std::string reported;         // the file the line on stderr names; empty: the link
 };
-
-// The backup of the sample's working file: its remark line, which holds a comma, is two items.
-std::string sampleBackup() {
-    return replaced(expected("reg1test.dat"), ", druhy", "\r\ndruhy");
-}
 
 std::vector<WriteFault> writeFaults() {
     // The last serial of the conversion and the line end on its cleared screen: nothing is shown
@@ -160,7 +156,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          fatal,
          {"sample.dat", "sample.log", "sample.asc"},
-         {"sample.asc"}},
+         {"sample.asc"},
+         ""},
         {"ExchangeFile",
          "sample.asc",
          {},
@@ -168,7 +165,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          fatal,
          converted,
-         {"sample.log", "sample.abc"}},
+         {"sample.log", "sample.abc"},
+         ""},
         {"DupeSheet",
          "sample.abc",
          {},
@@ -176,7 +174,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          fatal,
          converted,
-         {"sample.log", "sample.asc"}},
+         {"sample.log", "sample.asc"},
+         ""},
         // A device in place of the working file is refused before the backup is touched.
         {"WorkingFileBeforeTheRun",
          "reg1test.dat",
@@ -185,7 +184,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          afterConversion + kGeneralError,
          with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc"}},
+         {"sample.log", "sample.asc", "sample.abc"},
+         ""},
         // The working file fails at the first confirmed value; the backup holds the old one.
         {"WorkingFileAtTheFirstValue",
          "reg1test.dat",
@@ -195,16 +195,19 @@ std::vector<WriteFault> writeFaults() {
          "JE ZAPIS SPRAVNY? (A/N)\nNAZEV ZAVODU : " + std::string(29, ' ') +
              "Polni den 2024\n\n\n" + kGeneralError,
          with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc"}},
-        // The backup cannot be written: the working file stays as the earlier run left it.
+         {"sample.log", "sample.asc", "sample.abc"},
+         ""},
+        // The new backup cannot be written: the working file and the old backup stay as the
+        // earlier run left them, and the temporary file goes.
         {"Backup",
-         "reg1test.bak",
-         {{"reg1test.dat", expected("reg1test.dat")}},
+         "reg1test.bak.tmp",
+         {{"reg1test.dat", expected("reg1test.dat")}, {"reg1test.bak", "earlier backup\r\n"}},
          "",
          titleKeys(),
          afterConversion + kGeneralError,
          with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
+         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"},
+         "reg1test.bak"},
         {"EdiFile",
          "OK1ABC.edi",
          {},
@@ -212,7 +215,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          "\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError,
          with(converted, {"reg1test.dat", "OK1ABC.edi"}),
-         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
+         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"},
+         ""},
     };
 }
 
@@ -246,14 +250,15 @@ TEST_P(WriteFaults, EndTheRunAndLeaveTheOtherFiles) {
     EXPECT_EQ(result.status, 1);
     // One line on stderr names the file that failed; a device is refused before a write.
     const bool refusedDevice = fault.link == "reg1test.dat" && fault.linkedOnceShown.empty();
-    EXPECT_EQ(result.errors, "vhfedi: " + fault.link + ": " +
+    const std::string& reported = fault.reported.empty() ? fault.link : fault.reported;
+    EXPECT_EQ(result.errors, "vhfedi: " + reported + ": " +
                                  (refusedDevice ? "Not a plain file" : "No space left on device") +
                                  "\n");
     EXPECT_TRUE(result.screen.ends_with(fault.screenEnd)) << lastLines(result.screen);
     EXPECT_EQ(result.screen.find(kHeaderDone), std::string::npos);
     EXPECT_EQ(result.screen.find(kRecordsDone), std::string::npos);
     expectPlainTranscript(result.screen);
-    EXPECT_TRUE(fs::is_symlink(fault.link));
+    EXPECT_EQ(fs::is_symlink(fault.link), fault.files.contains(fault.link));
     EXPECT_EQ(filesIn(dir.path()), fault.files);
     for (const std::string& name : fault.sound) {
         EXPECT_EQ(readFile(name), expected(name)) << name;
@@ -264,7 +269,7 @@ TEST_P(WriteFaults, EndTheRunAndLeaveTheOtherFiles) {
         }
     }
     if (!fault.linkedOnceShown.empty()) {
-        EXPECT_EQ(readFile("reg1test.bak"), sampleBackup());
+        EXPECT_EQ(readFile("reg1test.bak"), expected("reg1test.dat"));
     }
 }
 
@@ -464,7 +469,9 @@ std::vector<BadInput> badInputs() {
          "sub/" + sampleKeys(),
          0,
          {kRecordsDone},
-         [](const Result&) {
+         [](const Result& result) {
+             EXPECT_TRUE(
+                 result.errors.ends_with("), sub/sample.log, sub/sample.asc, sub/sample.abc\n"));
              EXPECT_EQ(filesIn("."), (std::set<std::string>{"sub", "reg1test.dat", "OK1ABC.edi"}));
              expectSampleFiles("sub", "sample", {"sample.log", "sample.asc", "sample.abc"});
              expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.edi"});
@@ -544,7 +551,7 @@ std::vector<BadInput> badInputs() {
           "Ukoncete 2x <ENTER>", kRecordsDone},
          [=](const Result& result) {
              EXPECT_EQ(timesShown(result.screen, kRefused), 4u);
-             EXPECT_EQ(readFile("reg1test.bak"), replaced(doctoredFile, ", druhy", "\r\ndruhy"));
+             EXPECT_EQ(readFile("reg1test.bak"), doctoredFile);
              // Only the form feed, which a value may hold, comes through.
              const std::string remarks = "Prvni den pekne podminky do JN99, druhy den dest.\r\n";
              const std::string working = replaced(replaced(expected("reg1test.dat"), remarks, ""),
@@ -568,8 +575,7 @@ std::vector<BadInput> badInputs() {
           "[REG1TEST;1]\nNAZEV ZAVODU? ",
           kRecordsDone},
          [=](const Result&) {
-             EXPECT_EQ(readFile("reg1test.bak"),
-                       cutWorkingFile.substr(0, cutWorkingFile.find('\x1a')));
+             EXPECT_EQ(readFile("reg1test.bak"), cutWorkingFile);
              expectSampleFiles(".", "sample", kAllSampleFiles);
          }},
     };
@@ -588,18 +594,25 @@ TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
     const Result result = runWithKeys(input.keys);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, input.status) << result.errors;
-    if (input.manyBands) {
-        // One line, the last one, with no control character in it.
+    if (input.status == 0) {
+        // One line on stderr tells what was written; an error end checks its own line.
         const std::string& errors = result.errors;
-        EXPECT_TRUE(errors.starts_with("vhfedi: the log holds QSOs on ")) << errors;
-        EXPECT_TRUE(errors.ends_with("; an EDI file is for one band: split the log by band\n"))
+        EXPECT_TRUE(errors.starts_with("vhfedi: wrote " + testing::kSampleEdiFile + " ("))
             << errors;
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-        EXPECT_TRUE(std::none_of(errors.begin(), errors.end() - 1, [](char c) {
-            return c >= 0 && c < 32;
-        })) << errors;
-    } else if (input.status != 1) {
-        EXPECT_EQ(result.errors, "");  // an error end checks its line on stderr
+        // A log of more than one band is told in one line more, the last, with no control
+        // character in it.
+        const std::string notice = errors.substr(errors.find('\n') + 1);
+        if (input.manyBands) {
+            EXPECT_TRUE(notice.starts_with("vhfedi: the log holds QSOs on ")) << notice;
+            EXPECT_TRUE(notice.ends_with("; an EDI file is for one band: split the log by band\n"))
+                << notice;
+            EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1) << notice;
+            EXPECT_TRUE(std::none_of(notice.begin(), notice.end() - 1, [](char c) {
+                return c >= 0 && c < 32;
+            })) << notice;
+        } else {
+            EXPECT_EQ(notice, "");
+        }
     }
     expectPlainTranscript(result.screen);
     expectShownInOrder(result.screen, input.shown);

@@ -146,6 +146,11 @@ std::set<std::string> visibleFilesIn(const fs::path& folder) {
     return names;
 }
 
+// The start of the line on stderr of a run that ended before its EDI file: the terminal's 80
+// columns wrap the rest.
+const std::string kEndedEarlyStart =
+    "vhfedi: ended before the EDI file was written; wrote sample.log, sample.asc,";
+
 const std::set<std::string> kConvertedFiles = {"sample.dat", "sample.log", "sample.asc",
                                                "sample.abc"};
 
@@ -406,6 +411,10 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     EXPECT_EQ(session().waitForExit(), 0);
     EXPECT_TRUE(leftOnScreen({keys.remark, "", kRemarksDone, kHeaderDone, kRecordsDone}));
     expectTerminalRestored();
+    // Below the last screen, stderr tells what the run wrote.
+    EXPECT_TRUE(session().waitFor("vhfedi: wrote " + testing::kSampleEdiFile +
+                                  " (62 QSOs, 11076 points), sample.log,"))
+        << session().capture();
 
     EXPECT_EQ(visibleFilesIn(folder_.path()),
               withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.edi"}));
@@ -421,6 +430,7 @@ TEST_F(WholeRunTest, EscapeAtTheConfirmationKeepsTheConfirmedLines) {
     type("\x1b");
     EXPECT_EQ(session().waitForExit(), 4);
     expectTerminalRestored();
+    EXPECT_TRUE(session().waitFor(kEndedEarlyStart)) << session().capture();
     EXPECT_EQ(visibleFilesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat"}));
     EXPECT_EQ(file("reg1test.dat"), workingFilePrefix(6));
     expectConvertedFiles();
@@ -488,6 +498,7 @@ TEST_P(WholeRunSignalTest, EndsWithTheSignalKeepingTheConfirmedValues) {
     expectTerminalRestored();
     // The reason goes to stderr once the shell's screen is back.
     EXPECT_TRUE(session().waitFor("vhfedi: interrupted by a signal")) << session().capture();
+    EXPECT_TRUE(session().waitFor(kEndedEarlyStart)) << session().capture();
     EXPECT_EQ(file("reg1test.dat"), workingFile);
     EXPECT_EQ(visibleFilesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat"}));
     expectConvertedFiles();

@@ -83,11 +83,11 @@ std::vector<std::string> titlePageLines(const std::string& qsos, const std::stri
     writeFile("log.dat", "TEST CONTEST\r\n" + qsos);
     ScriptedConsole console("log\rJO70EC\rNN" + fieldKeys);
     Channels channels;
-    std::vector<BandCount> logBands;
-    EXPECT_THROW(runStages(console, channels, logBands), RunEnded);
+    RunReport report;
+    EXPECT_THROW(runStages(console, channels, &report), RunEnded);
     channels.closeAll();
     EXPECT_EQ(console.keysLeft(), 0u);
-    if (bands != nullptr) *bands = logBands;
+    if (bands != nullptr) *bands = report.bands;
     return crlfLines(readFile("reg1test.dat"));
 }
 

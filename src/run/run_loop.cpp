@@ -116,15 +116,15 @@ void runSteps(Run& run, Step first, Step stop) {
     }
 }
 
-void runStages(Console& console, Channels& channels, std::vector<BandCount>& logBands) {
+void runStages(Console& console, Channels& channels, RunReport* report) {
     Run run(console, channels);
     try {
         runSteps(run);
     } catch (...) {
-        logBands = std::move(run.totals.bands);
+        if (report != nullptr) *report = reportOf(run);
         throw;
     }
-    logBands = std::move(run.totals.bands);
+    if (report != nullptr) *report = reportOf(run);
 }
 
 }  // namespace vhfedi

@@ -2,9 +2,8 @@
 // page and the central handler for errors after it.
 #pragma once
 
-#include <vector>
-
 #include "run/run.h"
+#include "run/run_report.h"
 
 namespace vhfedi {
 
@@ -17,8 +16,8 @@ Step runStep(Run& run, Step step);
 // normally raises RunEnded (or Interrupted); the caller closes the channels.
 void runSteps(Run& run, Step first = Step::StartDialogue, Step stop = Step::Done);
 
-// A whole run on a console and its channels. The bands of the converted log go to `logBands`,
-// however the run ends once the conversion is done.
-void runStages(Console& console, Channels& channels, std::vector<BandCount>& logBands);
+// A whole run on a console and its channels. The report, when given, is filled in however the
+// run ends.
+void runStages(Console& console, Channels& channels, RunReport* report = nullptr);
 
 }  // namespace vhfedi

@@ -1,5 +1,6 @@
 // Files addressed by channel numbers 1 to 4: sequential reading by item or by line, and
-// buffered writing with CR LF line ends whose failures surface as run-time errors.
+// buffered writing with CR LF line ends whose failures surface as run-time errors; and whole
+// files read or replaced in one step.
 #pragma once
 
 #include <array>
@@ -159,5 +160,14 @@ private:
 
     std::array<Slot, kCount> slots_;
 };
+
+// Every byte of a plain file, a character 26 and what follows it included; error 53 when the
+// file does not exist.
+std::string readWholeFile(const std::string& name);
+
+// Makes `bytes` the content of the file `name` without ever leaving it half written: they go to
+// `name` + ".tmp" in the same folder, which is renamed over `name` once it is whole. A failed
+// step leaves `name` as it was, removes the temporary file and raises the error as one of `name`.
+void replaceWholeFile(const std::string& name, std::string_view bytes);
 
 }  // namespace vhfedi

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -229,10 +230,8 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(run.console.keysLeft(), 0u);
 
     EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 48) + "[Remarks]\r\n");
-    // The backup has one line per item: the remark with commas falls apart, quoted values stay.
-    EXPECT_EQ(readFile(WorkingFile::kBackupName),
-              firstLines(complete, 48) +
-                  "[Remarks]\r\nZavod probehl bez problemu\r\nx\r\ny\r\ndruhy radek\r\n");
+    // The backup is a true copy: the remark with commas stays one line, quoted values stay quoted.
+    EXPECT_EQ(readFile(WorkingFile::kBackupName), complete);
     EXPECT_EQ(run.stages.titlePage.value(7), "Snezka, 1603 m");
     EXPECT_EQ(run.stages.titlePage.value(8), "  pod vrcholem");
     EXPECT_EQ(run.stages.titlePage.value(10), "1,3 GHz");
@@ -510,69 +509,104 @@ TEST(TitlePageDialogue, OtherRunTimeErrorsAtStageOneEndTheRunWithTheGeneralMessa
     EXPECT_EQ(run.console.keysLeft(), 1u);
 }
 
-// A run that ended before field 49 leaves a short working file; a complete backup must survive
-// the next start, and the edit question then offers the backup's values.
-TEST(TitlePageDialogue, BackupOfTheLastCompleteTitlePage) {
+// A run that ended before field 49 leaves a short working file, whose lines are the values the
+// operator confirmed last. The next start keeps them in the backup, ahead of the rest of a
+// complete backup, so that edit mode offers each value as it was last confirmed; in every other
+// case the backup is a true copy of the working file.
+TEST(TitlePageDialogue, BackupOfTheLastConfirmedTitlePage) {
     const std::string complete = dataFile("titlepage/complete.dat");
-    const std::string older = "Starsi zavod" + complete.substr(complete.find("\r\n"));
-    const std::string shortFile = firstLines(complete, 20);
+    std::string older;
+    for (int field = 1; field <= kTitleValueCount; ++field) {
+        older += "old " + std::to_string(field) + "\r\n";
+    }
+    older += "[Remarks]\r\nstara poznamka, s carkou\r\n";
     const std::string shortOlder = firstLines(older, 20);
-    // The copy makes every item a line: the remark line with commas becomes three.
-    std::string copied = complete;
-    const std::string remark = "Zavod probehl bez problemu, x, y";
-    copied.replace(copied.find(remark), remark.size(), "Zavod probehl bez problemu\r\nx\r\ny");
-    enum class Shown { FirstValue, NoQuestion };
+    // The old backup from its line `from` on.
+    const auto olderFrom = [&](int from) {
+        return older.substr(firstLines(older, from - 1).size());
+    };
+    enum class Edit { AllOffered, BackupRunsOut, NoQuestion };
     struct Case {
         const char* why;
         std::optional<std::string> working;
         std::optional<std::string> backup;
         std::string backupAfter;  // the backup once the stage has started
-        Shown shown;
-        const char* firstOldValue;  // the value of field 1 that edit mode offers
+        Edit edit;                // edit mode answered A through all fields
     } cases[] = {
-        {"complete over complete: copied", complete, older, copied, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"complete over short: copied", complete, shortOlder, copied, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"complete, no backup: copied", complete, std::nullopt, copied, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"short over complete: kept", shortFile, older, older, Shown::FirstValue, "Starsi zavod"},
-        {"short over short: copied", shortFile, shortOlder, shortFile, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"short, no backup: copied", shortFile, std::nullopt, shortFile, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"empty over complete: kept", "", older, older, Shown::FirstValue, "Starsi zavod"},
-        {"empty over short: copied", "", shortOlder, "", Shown::FirstValue, nullptr},
-        {"missing over complete: untouched", std::nullopt, older, older, Shown::NoQuestion,
-         nullptr},
-        {"missing over short: untouched", std::nullopt, shortOlder, shortOlder, Shown::NoQuestion,
-         nullptr},
+        {"0 values over complete: kept", "", older, older, Edit::AllOffered},
+        {"0 values over short: copied", "", shortOlder, "", Edit::BackupRunsOut},
+        {"0 values, no backup: copied", "", std::nullopt, "", Edit::BackupRunsOut},
+        {"1 value over complete: it, then the rest", firstLines(complete, 1), older,
+         firstLines(complete, 1) + olderFrom(2), Edit::AllOffered},
+        {"1 value over short: copied", firstLines(complete, 1), shortOlder, firstLines(complete, 1),
+         Edit::BackupRunsOut},
+        {"1 value, no backup: copied", firstLines(complete, 1), std::nullopt,
+         firstLines(complete, 1), Edit::BackupRunsOut},
+        {"47 values over complete: they, then the rest", firstLines(complete, 47), older,
+         firstLines(complete, 47) + olderFrom(48), Edit::AllOffered},
+        {"47 values over short: copied", firstLines(complete, 47), shortOlder,
+         firstLines(complete, 47), Edit::BackupRunsOut},
+        {"47 values, no backup: copied", firstLines(complete, 47), std::nullopt,
+         firstLines(complete, 47), Edit::BackupRunsOut},
+        {"complete over complete: copied", complete, older, complete, Edit::AllOffered},
+        {"complete over short: copied", complete, shortOlder, complete, Edit::AllOffered},
+        {"complete, no backup: copied", complete, std::nullopt, complete, Edit::AllOffered},
+        {"missing over complete: untouched", std::nullopt, older, older, Edit::NoQuestion},
+        {"missing over short: untouched", std::nullopt, shortOlder, shortOlder, Edit::NoQuestion},
     };
     for (const Case& c : cases) {
         TempDir dir;
         if (c.working) writeFile(WorkingFile::kName, *c.working);
         if (c.backup) writeFile(WorkingFile::kBackupName, *c.backup);
-        // Edit mode, then Escape at the first confirmation.
-        StageRun run("a\x1b");
+        // A at the edit question and at every value the backup offers.
+        const auto lines = std::count(c.backupAfter.begin(), c.backupAfter.end(), '\n');
+        std::string keys = "a" + std::string(std::min<std::size_t>(lines, kTitleValueCount), 'a');
+        if (c.edit == Edit::AllOffered) keys += "\r\r";
+        if (c.edit == Edit::NoQuestion) keys.clear();
+        StageRun run(keys);
         const RunOutcome outcome = run.run();
         EXPECT_EQ(readFile(WorkingFile::kBackupName), c.backupAfter) << c.why;
-        const std::string screen = run.console.screen().text();
-        if (c.shown == Shown::NoQuestion) {
-            EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
-            EXPECT_EQ(run.rows()[1], kMissingFile) << c.why;
-            continue;
+        EXPECT_FALSE(std::filesystem::exists("reg1test.bak.tmp")) << c.why;
+        switch (c.edit) {
+            case Edit::AllOffered:
+                // Confirming every offered value writes the backup's 48 value lines.
+                EXPECT_EQ(outcome, RunOutcome::Completed) << c.why;
+                EXPECT_EQ(readFile(WorkingFile::kName),
+                          firstLines(c.backupAfter, kTitleValueCount) + "[Remarks]\r\n")
+                    << c.why;
+                break;
+            case Edit::BackupRunsOut:
+                // Each value of the short backup is offered, then the entry starts again.
+                EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
+                EXPECT_EQ(run.rows()[1], "vychozi soubor neni k dispozici, nebo neni kompletni.")
+                    << c.why;
+                EXPECT_EQ(readFile(WorkingFile::kName), "") << c.why;
+                break;
+            case Edit::NoQuestion:
+                EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
+                EXPECT_EQ(run.rows()[1], kMissingFile) << c.why;
+                break;
         }
-        if (c.firstOldValue == nullptr) {
-            // An empty backup has no old value: the entry starts again in new mode.
-            EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
-            EXPECT_NE(screen.find("vychozi soubor neni k dispozici, nebo neni kompletni."),
-                      std::string::npos)
-                << c.why;
-            continue;
-        }
-        EXPECT_EQ(outcome, RunOutcome::OperatorEnded) << c.why;
-        EXPECT_EQ(run.rows()[1].substr(0, 12), "NAZEV ZAVODU") << c.why;
-        EXPECT_EQ(trimLeft(run.rows()[1].substr(14)), c.firstOldValue) << c.why;
+    }
+}
+
+// The backup is the working file byte for byte, whatever its lines hold, and edit mode reads it
+// as it reads the working file: remark lines with commas, quoted values, a remark typed with
+// Ctrl+Enter, LF and lone CR line ends and a missing last line end all come through.
+TEST(TitlePageDialogue, BackupIsATrueCopy) {
+    const std::string complete = dataFile("titlepage/complete.dat");
+    const std::string files[] = {
+        complete,
+        complete + "a remark with\na Ctrl+Enter\r\n\"quoted, with a comma\"\r\n,,\r\n",
+        firstLines(complete, 5) + "\"  lead\"\nplain\rno line end",
+    };
+    for (const std::string& file : files) {
+        TempDir dir;
+        writeFile(WorkingFile::kName, file);
+        writeFile(WorkingFile::kBackupName, "earlier\r\n");
+        StageRun run("n");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        EXPECT_EQ(readFile(WorkingFile::kBackupName), file);
     }
 }
 
