@@ -393,7 +393,8 @@ private:
 
     void readHeader() {
         for (std::size_t i = 0; i < remarksAt_; ++i) {
-            if (hasControlByte(i, "the robot takes it into the value")) continue;
+            // The value is read all the same: its own rules still hold.
+            hasControlByte(i, "the robot takes it into the value");
             if (i < headerBegin_) continue;
             const std::string_view text = lines_[i].text;
             const std::size_t equals = text.find('=');
