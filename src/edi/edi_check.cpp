@@ -60,8 +60,8 @@ constexpr std::array<BandDesignation, 16> kBands{{
     {"248 GHz", false},
 }};
 
-// Counts and points past this are not taken as numbers: no sum of them can overflow.
-constexpr std::uint64_t kLargestNumber = 999'999'999;
+// Counts and points past this are not taken as numbers, and sums stop there: no sum overflows.
+constexpr std::uint64_t kLargestNumber = 999'999'999'999'999;
 
 enum class LineEnd { CrLf, Lf, Cr, None };
 
@@ -231,8 +231,19 @@ std::string upperCased(std::string_view text) {
     return out;
 }
 
+// A locator of six characters upper-cased in place, as the robots read it.
+struct UpperLocator {
+    explicit UpperLocator(std::string_view text) : size(std::min(text.size(), letters.size())) {
+        std::transform(text.begin(), text.begin() + size, letters.begin(), upperByte);
+    }
+    std::string_view view() const { return std::string_view(letters.data(), size); }
+
+    std::array<char, 6> letters{};
+    std::size_t size;
+};
+
 bool isFullLocator(std::string_view text) {
-    return isWellFormedLocator(upperCased(text));
+    return text.size() == 6 && isWellFormedLocator(UpperLocator(text).view());
 }
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
@@ -256,7 +267,7 @@ public:
     // The locator must be a full locator, in either case.
     std::int64_t pointsFor(std::string_view locator) {
         QsoRecord record;
-        record.locator = upperCased(locator);
+        record.locator = UpperLocator(locator).view();
         QsoScore score;
         scoreQso(record, measuredKm(record, answers_, meter_), answers_, totals_, score);
         return score.points;
@@ -596,6 +607,7 @@ private:
         for (std::size_t i = recordsAt_ + 1; i < recordsEnd_; ++i) {
             if (!startsNoCase(lines_[i].text, "[QSORecords")) ++check_.records;
         }
+        calls_.reserve(check_.records);
         const std::string_view section = lines_[recordsAt_].text;
         const std::string_view count = section.starts_with("[QSORecords;") && section.ends_with(']')
                                            ? section.substr(12, section.size() - 13)
@@ -623,12 +635,19 @@ private:
     }
 
     void checkRecord(std::size_t line, std::string_view text) {
-        const std::vector<std::string_view> field = splitAt(text, ';');
-        if (field.size() != kRecordFields) {
-            error(line, "the record has " + counted(field.size(), "field", "fields") + " (" +
-                            counted(field.size() - 1, "\";\"", "\";\"") +
+        const std::size_t fields =
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), ';')) + 1;
+        if (fields != kRecordFields) {
+            error(line, "the record has " + counted(fields, "field", "fields") + " (" +
+                            counted(fields - 1, "\";\"", "\";\"") +
                             "), not 15: the robot refuses the file");
             return;
+        }
+        std::array<std::string_view, kRecordFields> field;
+        for (std::size_t i = 0; i < kRecordFields; ++i) {
+            const std::size_t end = std::min(text.find(';'), text.size());
+            field[i] = text.substr(0, end);
+            text.remove_prefix(std::min(end + 1, text.size()));
         }
         const std::string refused = ": the robot refuses the file";
         const std::string dropped = ": the robot drops the record";
@@ -683,7 +702,7 @@ private:
                             " is neither empty nor D: the robot does not take it for a dupe mark");
         }
         const std::optional<std::uint64_t> points = wholeNumber(field[10]);
-        if (points) claimedPoints_ += *points;
+        if (points) claimedPoints_ = std::min(kLargestNumber, claimedPoints_ + *points);
         if (isDupe) return;
         if (points && *points > 0) ++scoredRecords_;
         if (locatorTaken) checkPoints(line, locator, field[10], points);
