@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "conversion/scoring.h"
+#include "textfiles/text.h"
 #include "titlepage/catalogue.h"
 
 namespace vhfedi {
@@ -225,12 +226,6 @@ std::string_view leadingDecimal(std::string_view text) {
     return text.substr(0, end);
 }
 
-std::string upperCased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), upperByte);
-    return out;
-}
-
 // A locator of six characters upper-cased in place, as the robots read it.
 struct UpperLocator {
     explicit UpperLocator(std::string_view text) : size(std::min(text.size(), letters.size())) {
@@ -256,8 +251,8 @@ class PointsReference {
 public:
     explicit PointsReference(std::string_view ownLocator)
         : answers_{.baseName = {},
-                   .ownLocator = upperCased(ownLocator),
-                   .ownPoint = locatorToGeoPoint(upperCased(ownLocator)),
+                   .ownLocator = upper(ownLocator),
+                   .ownPoint = locatorToGeoPoint(upper(ownLocator)),
                    .checkDistances = true,
                    .processDupes = false},
           meter_(answers_.ownPoint) {}
@@ -376,8 +371,8 @@ private:
         }
     }
 
-    // The byte robots stop at inside a line of the header or the records; the remarks are free
-    // text.
+    // A control byte breaks a header value or a record as the robot reads it; the remarks are
+    // free text and are not looked into.
     bool hasControlByte(std::size_t index, std::string_view consequence) {
         const std::string_view text = lines_[index].text;
         const auto at = std::find_if(text.begin(), text.end(),
@@ -530,10 +525,10 @@ private:
 
     void checkBand() {
         const std::string_view band = value(kPBand);
-        std::string wanted = upperCased(band);
+        std::string wanted = upper(band);
         std::replace(wanted.begin(), wanted.end(), '.', ',');
         for (const BandDesignation& designation : kBands) {
-            if (wanted != upperCased(designation.text)) continue;
+            if (wanted != upper(designation.text)) continue;
             if (!designation.czechRobotKnowsIt) {
                 warning(lineOf(kPBand),
                         keyText(kPBand) + std::string(band) +
@@ -652,8 +647,9 @@ private:
         const std::string refused = ": the robot refuses the file";
         const std::string dropped = ": the robot drops the record";
         const std::optional<int> date = recordDate(field[0]);
-        if (!date)
+        if (!date) {
             error(line, "the date " + shown(field[0]) + " is not a real day YYMMDD" + refused);
+        }
         if (date && contestDays_ && *date >= contestDays_->first && *date <= contestDays_->second) {
             qsoOnContestDay_ = true;
         }
@@ -715,16 +711,16 @@ private:
         if (!points_) return;
         const std::int64_t expected = locator.empty() ? 0 : points_->pointsFor(locator);
         if (points && std::abs(static_cast<std::int64_t>(*points) - expected) <= 1) return;
-        const std::string from = locator.empty() ? std::string("a QSO without a locator scores 0")
-                                                 : "the distance from " + points_->ownLocator() +
-                                                       " to " + upperCased(locator) + " gives " +
-                                                       std::to_string(expected);
+        const std::string from = locator.empty()
+                                     ? std::string("a QSO without a locator scores 0")
+                                     : "the distance from " + points_->ownLocator() + " to " +
+                                           upper(locator) + " gives " + std::to_string(expected);
         warning(line, "the record claims " + shown(text) + " points, " + from +
                           ": robots score every QSO again themselves");
     }
 
     void checkRepeat(std::size_t line, std::string_view call) {
-        const auto [first, isNew] = calls_.try_emplace(upperCased(call), line);
+        const auto [first, isNew] = calls_.try_emplace(upper(call), line);
         if (isNew) return;
         warning(line, std::string(call) + " again (first on line " + std::to_string(first->second) +
                           ") without the dupe mark D: the robot scores the repeat by the "
