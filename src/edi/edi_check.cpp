@@ -503,10 +503,8 @@ private:
         }
         std::optional<int> to = from;
         if (second.empty()) {
-            warning(line, keyText(kTDate) +
-                              " has no second date: the robot takes the contest "
-                              "for one day, " +
-                              std::string(first));
+            warning(line, keyText(kTDate) + " has no second date: the robot has only " +
+                              std::string(first) + " to match the days of the QSOs with");
         } else {
             to = fullDate(second);
             if (!to) {
