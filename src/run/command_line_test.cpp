@@ -38,6 +38,30 @@ TEST(CommandLine, ArgumentsGiveTheAction) {
     }
 }
 
+TEST(CommandLine, CheckTakesTheFilesAfterIt) {
+    const std::vector<const char*> files = {"--check", "OK1ABC.edi", "logs/b.LOG"};
+    const CommandLine line = parseCommandLine(files);
+    EXPECT_EQ(line.action, CommandAction::Check);
+    EXPECT_EQ(line.files, (std::vector<std::string>{"OK1ABC.edi", "logs/b.LOG"}));
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* misused;
+    } misuses[] = {
+        {{"--check"}, "--check"},           {{"--check", "a.edi", "--version"}, "--version"},
+        {{"--check", "-x"}, "-x"},          {{"a.edi", "--check"}, "a.edi"},
+        {{"--help", "--check"}, "--check"}, {{"--CHECK", "a.edi"}, "--CHECK"},
+    };
+    for (const Case& c : misuses) {
+        const CommandLine misuse = parseCommandLine(c.arguments);
+        EXPECT_EQ(misuse.action, CommandAction::Misuse) << c.misused;
+        EXPECT_EQ(misuse.misused, c.misused);
+        EXPECT_TRUE(misuse.files.empty());
+    }
+    const std::string usage = usageText();
+    EXPECT_NE(usage.find("\n       vhfedi --check FILE...\n"), std::string::npos);
+    EXPECT_NE(usage.find("exit 0 no file has an error, 1 one has, 66 a file"), std::string::npos);
+}
+
 TEST(CommandLine, UsageFitsAnEightyColumnTerminalInPlainAscii) {
     const std::string usage = usageText();
     ASSERT_TRUE(usage.starts_with("Usage: vhfedi [--help | --version]\n"));
