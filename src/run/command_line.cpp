@@ -58,7 +58,7 @@ std::string usageText() {
            "  <name>.asc    the QSO exchange file\n"
            "  <name>.abc    the dupe sheet\n"
            "  reg1test.dat  the title page values, offered again in the next run\n"
-           "  reg1test.bak  the backup: the last complete title page\n"
+           "  reg1test.bak  the backup: a copy of the title page as last confirmed\n"
            "  <CALL>.edi    the EDI file, named after the callsign\n"
            "\n"
            "When standard input is not a terminal, each byte of it is one key (13 Enter,\n"
