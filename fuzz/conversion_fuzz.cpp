@@ -28,8 +28,8 @@ constexpr std::string_view kColumnTitles =
 constexpr std::size_t kPointsPerPageWidth = 6;
 const std::string kBlankLine(71, ' ');
 
-// Own locators as typed: the longer one is accepted whole and pushes the log's columns.
-constexpr std::string_view kOwnLocators[] = {"JO70EC", "aa00aa", "RR99XX", "jo70ec12"};
+// Own locators as typed: a longer one is asked again, and the one after it taken.
+constexpr std::string_view kOwnLocators[] = {"JO70EC", "aa00aa", "RR99XX", "jo70ec12\r jo70ec "};
 
 std::string startKeys(unsigned flags) {
     std::string keys = "f\r";
@@ -201,6 +201,26 @@ void checkDupeSheet(const Run& run) {
     }
 }
 
+// The first and last dates are those of the exchange file's first and last lines; every QSO is
+// counted on one band, and each band, without blanks, once.
+void checkDatesAndBands(const Converted& run, const std::vector<std::string_view>& exchange) {
+    const ConversionTotals& totals = run.totals;
+    if (exchange.empty()) {
+        require(totals.firstDate.empty() && totals.lastDate.empty() && totals.bands.empty());
+        return;
+    }
+    require(totals.firstDate == exchange.front().substr(0, 6));
+    require(totals.lastDate == exchange.back().substr(0, 6));
+    std::int64_t counted = 0;
+    for (std::size_t i = 0; i < totals.bands.size(); ++i) {
+        const BandCount& band = totals.bands[i];
+        require(!band.band.empty() && band.band.find(' ') == std::string::npos && band.qsos > 0);
+        for (std::size_t j = 0; j < i; ++j) require(totals.bands[j].band != band.band);
+        counted += band.qsos;
+    }
+    require(counted == totals.qsoCount);
+}
+
 }  // namespace
 }  // namespace vhfedi::fuzzing
 
@@ -227,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string_view> exchange;
     require(splitCrLfLines(exchangeText, exchange));
     checkExchangeFile(run, exchange);
+    checkDatesAndBands(run, exchange);
     checkLog(run, exchange);
     checkDupeSheet(run);
     return 0;

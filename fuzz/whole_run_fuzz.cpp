@@ -81,7 +81,7 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-// By the end of the name: a callsign that gives an empty file name makes ".LOG" itself.
+// By the end of the name: a callsign that gives an empty file name makes ".edi" itself.
 std::vector<fs::path> filesEndingIn(std::string_view ending) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
@@ -93,7 +93,7 @@ std::vector<fs::path> filesEndingIn(std::string_view ending) {
 // A completed run has written the EDI file: the header, the remarks and one record per line of
 // the exchange file, under the section line.
 void checkCompletedRun() {
-    const auto ediFiles = filesEndingIn(".LOG");
+    const auto ediFiles = filesEndingIn(".edi");
     const auto exchangeFiles = filesEndingIn(".asc");
     require(ediFiles.size() == 1 && exchangeFiles.size() == 1);
     std::vector<std::string_view> edi;
@@ -159,14 +159,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool completed = false;
     {
         Channels channels;
+        RunReport report;
+        const std::vector<BandCount>& bands = report.bands;
         try {
             PipedConsole console(keys.fd(), transcript.fd());
-            runStages(console, channels);
+            runStages(console, channels, &report);
             completed = true;
         } catch (const RunEnded& ended) {
             require(ended.outcome() != RunOutcome::Completed &&
                     ended.outcome() != RunOutcome::TerminalRefused);
         }
+        // The sample log's one band and its 62 QSOs, once the conversion is done.
+        require((bands.empty() && !completed) || bands == std::vector<BandCount>{{"144", 62}});
         // Every file closes on a healthy disk, however the run ended.
         try {
             channels.closeAll();

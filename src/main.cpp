@@ -10,12 +10,15 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/piped_console.h"
 #include "console/signal_watch.h"
 #include "console/terminal_console.h"
 #include "run/command_line.h"
+#include "run/log_findings.h"
 #include "run/run_loop.h"
+#include "run/run_report.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 
@@ -33,20 +36,37 @@ std::unique_ptr<Console> makeConsole() {
 struct Ending {
     int status = static_cast<int>(RunOutcome::Completed);
     std::string message;
+    RunEnd end = RunEnd::Completed;
 };
 
+RunEnd endOf(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Completed:
+            return RunEnd::Completed;
+        case RunOutcome::InputEnded:
+        case RunOutcome::OperatorEnded:
+            return RunEnd::EndedEarly;
+        case RunOutcome::ErrorEnd:
+        case RunOutcome::TerminalRefused:
+            break;
+    }
+    return RunEnd::Other;
+}
+
 // Runs every step with a console that is gone again when this returns, however the run ends.
-Ending runWithConsole(Channels& channels) {
+Ending runWithConsole(Channels& channels, RunReport& report) {
     try {
         std::unique_ptr<Console> console = makeConsole();
-        runStages(*console, channels);
+        runStages(*console, channels, &report);
         return {};
     } catch (const RunEnded& ended) {
-        return {static_cast<int>(ended.outcome()), ended.reason()};
+        return {static_cast<int>(ended.outcome()), ended.reason(), endOf(ended.outcome())};
     } catch (const Interrupted& interrupted) {
-        return {128 + interrupted.signalNumber(), "vhfedi: interrupted by a signal"};
+        return {128 + interrupted.signalNumber(), "vhfedi: interrupted by a signal",
+                RunEnd::EndedEarly};
     } catch (const std::exception& error) {
-        return {static_cast<int>(RunOutcome::ErrorEnd), std::string("vhfedi: ") + error.what()};
+        return {static_cast<int>(RunOutcome::ErrorEnd), std::string("vhfedi: ") + error.what(),
+                RunEnd::Other};
     }
 }
 
@@ -58,6 +78,7 @@ void closeChannels(Channels& channels, Ending& ending) {
         std::fprintf(stderr, "vhfedi: closing the files failed: %s\n", error.description().c_str());
         if (ending.status == static_cast<int>(RunOutcome::Completed)) {
             ending.status = static_cast<int>(RunOutcome::ErrorEnd);
+            ending.end = RunEnd::Other;
         }
     }
 }
@@ -71,8 +92,16 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     SignalWatch signals;
     Channels channels;
-    Ending ending = runWithConsole(channels);
+    RunReport report;
+    Ending ending = runWithConsole(channels, report);
     closeChannels(channels, ending);
     if (!ending.message.empty()) std::fprintf(stderr, "%s\n", ending.message.c_str());
+    // What the run wrote comes after the line of its ending.
+    const std::string written = reportLine(report, ending.end);
+    if (!written.empty()) std::fprintf(stderr, "%s\n", written.c_str());
+    // Last on stderr, whatever else the run told: the files were written as for one band.
+    if (const auto notice = multiBandNotice(report.bands)) {
+        std::fprintf(stderr, "%s\n", notice->c_str());
+    }
     return ending.status;
 }

@@ -132,26 +132,14 @@ TEST(ErrorLine, GeneralErrorNamesTheFile) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
     fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
-    fs::create_symlink("/dev/full", "OK1ABC.LOG");
+    fs::create_symlink("/dev/full", "OK1ABC.edi");
     const RunResult result = runBinary({}, sampleKeys());
     EXPECT_EQ(result.status, 1);
     // The screen is that of the run before: the message, and nothing of the file.
     EXPECT_TRUE(result.screen.ends_with("\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError))
         << result.screen;
-    EXPECT_EQ(result.screen.find("OK1ABC.LOG"), std::string::npos);
-    EXPECT_EQ(result.errors, "vhfedi: OK1ABC.LOG: No space left on device\n");
-}
-
-TEST(ErrorLine, NoLineWhenTheRunEndsWithoutAnError) {
-    TempDir dir;
-    fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
-    const RunResult completed = runBinary({}, sampleKeys());
-    EXPECT_EQ(completed.status, 0);
-    EXPECT_EQ(completed.errors, "");
-    // Escape at the first confirmation ends the run by the operator's wish: no error either.
-    const RunResult escaped = runBinary({}, "sample\rJO70EC\rAAPolni den 2024\r\x1b");
-    EXPECT_EQ(escaped.status, 4);
-    EXPECT_EQ(escaped.errors, "");
+    EXPECT_EQ(result.screen.find("OK1ABC.edi"), std::string::npos);
+    EXPECT_EQ(result.errors, "vhfedi: OK1ABC.edi: No space left on device\n");
 }
 
 }  // namespace

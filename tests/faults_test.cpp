@@ -40,7 +40,8 @@ std::string titleKeys() {
     return sampleKeys().substr(kSampleStartKeys.size());
 }
 // The sample's title page keys for a log without its QSOs: the offered QSO count and points are
-// declined and the sample's typed instead, and the ODX, which such a log has none of, is typed.
+// declined and the sample's typed instead, and the dates, the band and the ODX, which such a log
+// has none of, are typed.
 std::string titleKeysTypingTheLogsFigures() {
     std::string keys = titleKeys();
     const auto replace = [&](const std::string& from, const std::string& to) {
@@ -48,6 +49,8 @@ std::string titleKeysTypingTheLogsFigures() {
         if (at == std::string::npos) throw std::runtime_error("sample.keys changed: " + from);
         keys.replace(at, from.size(), to);
     };
+    replace("Polni den 2024\rAAA", "Polni den 2024\rA20240706\rA20240707\rA");
+    replace("single\rAA", "single\rA144 MHz\rA");
     replace("849\rAA\rAA", "849\rAN62\rA\rAN11076\rA");
     replace("11076\rAAAAPrvni", "11076\rA9A1CAL\rAJN95GR\rA577\rAPrvni");
     return keys;
@@ -59,7 +62,7 @@ std::string expected(const std::string& name) {
                                                           {"sample.asc", "expected.asc"},
                                                           {"sample.abc", "expected.abc"},
                                                           {"reg1test.dat", "expected.reg1test.dat"},
-                                                          {"OK1ABC.LOG", "expected.edi"}};
+                                                          {"OK1ABC.edi", "expected.edi"}};
     return readFile(kSampleExpected / files.at(name));
 }
 std::string sampleLog() {
@@ -132,12 +135,8 @@ struct WriteFault {
     std::string screenEnd;        // the last lines of the screen
     std::set<std::string> files;  // every file in the folder afterwards
     std::set<std::string> sound;  // files that hold what a sound run writes
+    std::string reported;         // the file the line on stderr names; empty: the link
 };
-
-// The backup of the sample's working file: its remark line, which holds a comma, is two items.
-std::string sampleBackup() {
-    return replaced(expected("reg1test.dat"), ", druhy", "\r\ndruhy");
-}
 
 std::vector<WriteFault> writeFaults() {
     // The last serial of the conversion and the line end on its cleared screen: nothing is shown
@@ -158,7 +157,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          fatal,
          {"sample.dat", "sample.log", "sample.asc"},
-         {"sample.asc"}},
+         {"sample.asc"},
+         ""},
         {"ExchangeFile",
          "sample.asc",
          {},
@@ -166,7 +166,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          fatal,
          converted,
-         {"sample.log", "sample.abc"}},
+         {"sample.log", "sample.abc"},
+         ""},
         {"DupeSheet",
          "sample.abc",
          {},
@@ -174,7 +175,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          fatal,
          converted,
-         {"sample.log", "sample.asc"}},
+         {"sample.log", "sample.asc"},
+         ""},
         // A device in place of the working file is refused before the backup is touched.
         {"WorkingFileBeforeTheRun",
          "reg1test.dat",
@@ -183,7 +185,8 @@ std::vector<WriteFault> writeFaults() {
          titleKeys(),
          afterConversion + kGeneralError,
          with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc"}},
+         {"sample.log", "sample.asc", "sample.abc"},
+         ""},
         // The working file fails at the first confirmed value; the backup holds the old one.
         {"WorkingFileAtTheFirstValue",
          "reg1test.dat",
@@ -193,24 +196,28 @@ std::vector<WriteFault> writeFaults() {
          "JE ZAPIS SPRAVNY? (A/N)\nNAZEV ZAVODU : " + std::string(29, ' ') +
              "Polni den 2024\n\n\n" + kGeneralError,
          with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc"}},
-        // The backup cannot be written: the working file stays as the earlier run left it.
+         {"sample.log", "sample.asc", "sample.abc"},
+         ""},
+        // The new backup cannot be written: the working file and the old backup stay as the
+        // earlier run left them, and the temporary file goes.
         {"Backup",
-         "reg1test.bak",
-         {{"reg1test.dat", expected("reg1test.dat")}},
+         "reg1test.bak.tmp",
+         {{"reg1test.dat", expected("reg1test.dat")}, {"reg1test.bak", "earlier backup\r\n"}},
          "",
          titleKeys(),
          afterConversion + kGeneralError,
          with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
+         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"},
+         "reg1test.bak"},
         {"EdiFile",
-         "OK1ABC.LOG",
+         "OK1ABC.edi",
          {},
          "",
          titleKeys(),
          "\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError,
-         with(converted, {"reg1test.dat", "OK1ABC.LOG"}),
-         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
+         with(converted, {"reg1test.dat", "OK1ABC.edi"}),
+         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"},
+         ""},
     };
 }
 
@@ -244,14 +251,15 @@ TEST_P(WriteFaults, EndTheRunAndLeaveTheOtherFiles) {
     EXPECT_EQ(result.status, 1);
     // One line on stderr names the file that failed; a device is refused before a write.
     const bool refusedDevice = fault.link == "reg1test.dat" && fault.linkedOnceShown.empty();
-    EXPECT_EQ(result.errors, "vhfedi: " + fault.link + ": " +
+    const std::string& reported = fault.reported.empty() ? fault.link : fault.reported;
+    EXPECT_EQ(result.errors, "vhfedi: " + reported + ": " +
                                  (refusedDevice ? "Not a plain file" : "No space left on device") +
                                  "\n");
     EXPECT_TRUE(result.screen.ends_with(fault.screenEnd)) << lastLines(result.screen);
     EXPECT_EQ(result.screen.find(kHeaderDone), std::string::npos);
     EXPECT_EQ(result.screen.find(kRecordsDone), std::string::npos);
     expectPlainTranscript(result.screen);
-    EXPECT_TRUE(fs::is_symlink(fault.link));
+    EXPECT_EQ(fs::is_symlink(fault.link), fault.files.contains(fault.link));
     EXPECT_EQ(filesIn(dir.path()), fault.files);
     for (const std::string& name : fault.sound) {
         EXPECT_EQ(readFile(name), expected(name)) << name;
@@ -262,7 +270,7 @@ TEST_P(WriteFaults, EndTheRunAndLeaveTheOtherFiles) {
         }
     }
     if (!fault.linkedOnceShown.empty()) {
-        EXPECT_EQ(readFile("reg1test.bak"), sampleBackup());
+        EXPECT_EQ(readFile("reg1test.bak"), expected("reg1test.dat"));
     }
 }
 
@@ -279,6 +287,7 @@ struct BadInput {
     int status;
     std::vector<std::string> shown;  // texts on the screen, in this order
     std::function<void(const Result&)> check;
+    bool manyBands = false;  // stderr tells that the log holds more than one band
 };
 
 // The sample's files where a sound run leaves them, with the same text replaced in each.
@@ -294,12 +303,12 @@ void expectSampleFiles(const fs::path& folder, const std::string& base,
 }
 
 const std::vector<std::string> kAllSampleFiles{"sample.log", "sample.asc", "sample.abc",
-                                               "reg1test.dat", "OK1ABC.LOG"};
+                                               "reg1test.dat", "OK1ABC.edi"};
 
 // The EDI file of a log that yields no QSO: the sample's header and remarks, no records.
 // The sample's EDI file up to its records section, which declares no record.
 std::string ediWithoutRecords() {
-    const std::string edi = expected("OK1ABC.LOG");
+    const std::string edi = expected("OK1ABC.edi");
     return edi.substr(0, edi.find("[QSORecords;")) + "[QSORecords;0]\r\n";
 }
 
@@ -356,7 +365,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "OK1ABC.LOG"}, "OK1KPA",
+             expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "OK1ABC.edi"}, "OK1KPA",
                                std::string("OK\0KPA", 6));
              EXPECT_NE(readFile("sample.abc").find(std::string("OK\0KPA", 6)), std::string::npos);
          }},
@@ -373,7 +382,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [=](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.asc", "reg1test.dat", "OK1ABC.LOG"});
+             expectSampleFiles(".", "sample", {"sample.asc", "reg1test.dat", "OK1ABC.edi"});
              const std::string title = "144MHZ POLNI DEN 2024  OK1ABC/P" + longText;
              EXPECT_TRUE(readFile("sample.log").starts_with("LOG: " + title + "    BAND:"));
              EXPECT_TRUE(readFile("sample.abc").starts_with(title + "  DUPE LOG"));
@@ -386,7 +395,7 @@ std::vector<BadInput> badInputs() {
          {kRecordsDone},
          [](const Result&) {
              EXPECT_EQ(readFile("sample.asc"), "");
-             EXPECT_EQ(readFile("OK1ABC.LOG"), ediWithoutRecords());
+             EXPECT_EQ(readFile("OK1ABC.edi"), ediWithoutRecords());
          }},
         {"NoLastLineEnd",
          "no line end after the last line",
@@ -406,7 +415,7 @@ std::vector<BadInput> badInputs() {
              EXPECT_EQ(readFile("sample.log"), readFile(empty / "expected.log"));
              EXPECT_EQ(readFile("sample.abc"), readFile(empty / "expected.abc"));
              EXPECT_EQ(readFile("sample.asc"), "");
-             EXPECT_EQ(readFile("OK1ABC.LOG"), ediWithoutRecords());
+             EXPECT_EQ(readFile("OK1ABC.edi"), ediWithoutRecords());
          }},
         {"BinaryNoise",
          "binary noise",
@@ -424,14 +433,16 @@ std::vector<BadInput> badInputs() {
                  EXPECT_EQ(end - at, 69u) << "line " << count + 1;
                  at = end + 2;
              }
-             EXPECT_GT(count, 100u);
-             const std::string edi = readFile("OK1ABC.LOG");
+             // Only whole lines can be QSOs, so most of the noise's comma-cut pieces are not.
+             EXPECT_GT(count, 50u);
+             const std::string edi = readFile("OK1ABC.edi");
              const std::string section = "[QSORecords;" + std::to_string(count) + "]\r\n";
              ASSERT_NE(edi.find(section), std::string::npos);
              const std::string records = edi.substr(edi.find(section) + section.size());
              EXPECT_EQ(static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n')),
                        count);
-         }},
+         },
+         true},
         {"EightBitCharacters",
          "8-bit characters in the title and a call",
          [=] {
@@ -442,7 +453,7 @@ std::vector<BadInput> badInputs() {
          0,
          {kRecordsDone},
          [](const Result&) {
-             expectSampleFiles(".", "sample", {"sample.asc", "OK1ABC.LOG"}, "OK1KPA", "OK1\xc1PA");
+             expectSampleFiles(".", "sample", {"sample.asc", "OK1ABC.edi"}, "OK1KPA", "OK1\xc1PA");
              EXPECT_EQ(readFile("sample.log"),
                        replaced(replaced(expected("sample.log"), "POLNI DEN", "P\xd8LN\xcd D\xc9N"),
                                 "OK1KPA", "OK1\xc1PA"));
@@ -459,10 +470,12 @@ std::vector<BadInput> badInputs() {
          "sub/" + sampleKeys(),
          0,
          {kRecordsDone},
-         [](const Result&) {
-             EXPECT_EQ(filesIn("."), (std::set<std::string>{"sub", "reg1test.dat", "OK1ABC.LOG"}));
+         [](const Result& result) {
+             EXPECT_TRUE(
+                 result.errors.ends_with("), sub/sample.log, sub/sample.asc, sub/sample.abc\n"));
+             EXPECT_EQ(filesIn("."), (std::set<std::string>{"sub", "reg1test.dat", "OK1ABC.edi"}));
              expectSampleFiles("sub", "sample", {"sample.log", "sample.asc", "sample.abc"});
-             expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.LOG"});
+             expectSampleFiles(".", "sample", {"reg1test.dat", "OK1ABC.edi"});
          }},
         {"BaseNameWithBlanks",
          "base name with blanks inside",
@@ -539,14 +552,14 @@ std::vector<BadInput> badInputs() {
           "Ukoncete 2x <ENTER>", kRecordsDone},
          [=](const Result& result) {
              EXPECT_EQ(timesShown(result.screen, kRefused), 4u);
-             EXPECT_EQ(readFile("reg1test.bak"), replaced(doctoredFile, ", druhy", "\r\ndruhy"));
+             EXPECT_EQ(readFile("reg1test.bak"), doctoredFile);
              // Only the form feed, which a value may hold, comes through.
              const std::string remarks = "Prvni den pekne podminky do JN99, druhy den dest.\r\n";
              const std::string working = replaced(replaced(expected("reg1test.dat"), remarks, ""),
                                                   "Milesovka", "Milesovka\f");
              EXPECT_EQ(readFile("reg1test.dat"), working);
-             EXPECT_EQ(readFile("OK1ABC.LOG"),
-                       replaced(replaced(expected("OK1ABC.LOG"), remarks, ""), "Milesovka",
+             EXPECT_EQ(readFile("OK1ABC.edi"),
+                       replaced(replaced(expected("OK1ABC.edi"), remarks, ""), "Milesovka",
                                 "Milesovka\f"));
              expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "sample.abc"});
          }},
@@ -563,8 +576,7 @@ std::vector<BadInput> badInputs() {
           "[REG1TEST;1]\nNAZEV ZAVODU? ",
           kRecordsDone},
          [=](const Result&) {
-             EXPECT_EQ(readFile("reg1test.bak"),
-                       cutWorkingFile.substr(0, cutWorkingFile.find('\x1a')));
+             EXPECT_EQ(readFile("reg1test.bak"), cutWorkingFile);
              expectSampleFiles(".", "sample", kAllSampleFiles);
          }},
     };
@@ -583,8 +595,25 @@ TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
     const Result result = runWithKeys(input.keys);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, input.status) << result.errors;
-    if (input.status != 1) {
-        EXPECT_EQ(result.errors, "");  // an error end checks its line on stderr
+    if (input.status == 0) {
+        // One line on stderr tells what was written; an error end checks its own line.
+        const std::string& errors = result.errors;
+        EXPECT_TRUE(errors.starts_with("vhfedi: wrote " + testing::kSampleEdiFile + " ("))
+            << errors;
+        // A log of more than one band is told in one line more, the last, with no control
+        // character in it.
+        const std::string notice = errors.substr(errors.find('\n') + 1);
+        if (input.manyBands) {
+            EXPECT_TRUE(notice.starts_with("vhfedi: the log holds QSOs on ")) << notice;
+            EXPECT_TRUE(notice.ends_with("; an EDI file is for one band: split the log by band\n"))
+                << notice;
+            EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1) << notice;
+            EXPECT_TRUE(std::none_of(notice.begin(), notice.end() - 1, [](char c) {
+                return c >= 0 && c < 32;
+            })) << notice;
+        } else {
+            EXPECT_EQ(notice, "");
+        }
     }
     expectPlainTranscript(result.screen);
     expectShownInOrder(result.screen, input.shown);

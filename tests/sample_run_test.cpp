@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::filesIn;
+using testing::kSampleEdiFile;
 using testing::kSampleExpected;
+using testing::kSampleStartKeys;
 using testing::kSourceDir;
 using testing::readFile;
 using testing::RunResult;
@@ -26,6 +28,13 @@ const std::string kBanner =
     "           PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI\n"
     "                           VERZE 2.0\n";
 const std::string kFatalEnd = "Hit any key to return to system\n";
+// The last line on stderr of a completed run of the sample, and of one ended before its EDI file.
+const std::string kWroteSample = "vhfedi: wrote " + kSampleEdiFile +
+                                 " (62 QSOs, 11076 points), sample.log, sample.asc, sample.abc\n";
+const std::string kEndedEarly =
+    "vhfedi: ended before the EDI file was written; wrote sample.log, sample.asc, sample.abc; the "
+    "title page so far is in reg1test.dat: run vhfedi again to go on\n";
+const std::string kInputEnded = "vhfedi: standard input ended while a key was awaited\n";
 
 TEST(SampleRun, WritesTheExpectedFiles) {
     TempDir dir;
@@ -33,16 +42,79 @@ TEST(SampleRun, WritesTheExpectedFiles) {
     const RunResult result = testing::runBinary(sampleKeys());
 
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.errors, kWroteSample);
     EXPECT_EQ(filesIn(dir.path()),
               (std::set<std::string>{"sample.dat", "sample.log", "sample.asc", "sample.abc",
-                                     "reg1test.dat", "OK1ABC.LOG"}));
+                                     "reg1test.dat", "OK1ABC.edi"}));
     EXPECT_EQ(readFile("sample.log"), readFile(kSampleExpected / "expected.log"));
     EXPECT_EQ(readFile("sample.asc"), readFile(kSampleExpected / "expected.asc"));
     EXPECT_EQ(readFile("sample.abc"), readFile(kSampleExpected / "expected.abc"));
     EXPECT_EQ(readFile("reg1test.dat"), readFile(kSampleExpected / "expected.reg1test.dat"));
-    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kSampleExpected / "expected.edi"));
+    EXPECT_EQ(readFile("OK1ABC.edi"), readFile(kSampleExpected / "expected.edi"));
     EXPECT_EQ(result.screen, readFile(kSampleExpected / "expected.transcript"));
+}
+
+// Once the terminal is restored, stderr says what the run wrote: the EDI file with its records and
+// points, or, when the run ended before the EDI file, the files so far and how to go on.
+TEST(SampleRun, StderrTellsWhatTheRunWrote) {
+    const std::string keys = sampleKeys();
+    const std::string remarks = keys.substr(0, keys.find("Prvni den"));
+    ASSERT_LT(remarks.size(), keys.size());
+    struct Case {
+        const char* name;
+        std::string keys;
+        int status;
+        std::string errors;
+    } cases[] = {
+        {"completed", keys, 0, kWroteSample},
+        {"Escape at the first confirmation", kSampleStartKeys + "Polni den 2024\r\x1b", 4,
+         kEndedEarly},
+        {"input ended in the title page", kSampleStartKeys + "Polni den 2024\r", 3,
+         kInputEnded + kEndedEarly},
+        {"input ended in the remarks", remarks + "Prvni", 3, kInputEnded + kEndedEarly},
+        {"input ended before the conversion", "sample\rJO70EC\rA", 3, kInputEnded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
+        const RunResult result = testing::runBinary(c.keys);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.errors, c.errors);
+    }
+}
+
+TEST(SampleRun, StderrCountsTheRecordsOfTheEdiFile) {
+    // A log of one QSO, the sample's first.
+    TempDir dir;
+    const std::string log = readFile(kSourceDir / "examples" / "sample.dat");
+    std::size_t end = 0;
+    for (int line = 0; line < 4; ++line) end = log.find("\r\n", end) + 2;
+    testing::writeFile("one.dat", log.substr(0, end));
+    const RunResult one = testing::runBinary("one" + sampleKeys().substr(6));
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.errors, "vhfedi: wrote " + kSampleEdiFile +
+                              " (1 QSO, 28 points), one.log, one.asc, one.abc\n");
+    EXPECT_NE(readFile(kSampleEdiFile).find("[QSORecords;1]\r\n"), std::string::npos);
+}
+
+// The exchange file gone once the EDI file is open: the records step waits for a key, and an
+// end of the input there is no longer an end before the EDI file.
+TEST(SampleRun, StderrAfterTheEdiFileWasOpenedTellsOnlyTheEnding) {
+    TempDir dir;
+    fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
+    const std::string keys = sampleKeys();
+    const std::string remarks = keys.substr(0, keys.find("Prvni den"));
+    testing::BinaryRun run;
+    run.send(remarks);
+    ASSERT_TRUE(run.waitFor("POZNAMKY K ZAVODU"));
+    fs::remove("sample.asc");
+    run.send(keys.substr(remarks.size()));
+    const RunResult result = run.finish();
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.screen.find("soubor neni k dispozici, nebo byl zadan nespravny nazev."),
+              std::string::npos);
+    EXPECT_EQ(result.errors, kInputEnded);
 }
 
 TEST(SampleRun, MissingLogGivesTheFatalReport) {

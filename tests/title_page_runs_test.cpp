@@ -42,9 +42,8 @@ protected:
 // mode that ends there: neither may take the title page with it.
 TEST_F(TitlePageRuns, RunsThatEndEarlyKeepTheLastCompleteTitlePage) {
     const std::string complete = readFile(kSampleExpected / "expected.reg1test.dat");
-    // The backup holds every item of the working file as a line: the remark splits at its comma.
-    std::string backup = complete;
-    backup.replace(backup.find(", druhy"), 2, "\r\n");
+    // The backup is a true copy of the working file: the remark with its comma stays one line.
+    const std::string& backup = complete;
     ASSERT_EQ(testing::runBinary(sampleKeys()).status, 0);
     // A new title page with a value typed, or edit mode: Escape at the first confirmation.
     for (const char* keys : {"Nx\r\x1b", "A\x1b"}) {
@@ -69,7 +68,30 @@ TEST_F(TitlePageRuns, RunsThatEndEarlyKeepTheLastCompleteTitlePage) {
     EXPECT_EQ(restored.status, 0) << restored.errors;
     EXPECT_EQ(readFile("reg1test.dat"), complete);
     EXPECT_EQ(readFile("reg1test.bak"), backup);
-    EXPECT_EQ(readFile("OK1ABC.LOG"), readFile(kSampleExpected / "expected.edi"));
+    EXPECT_EQ(readFile("OK1ABC.edi"), readFile(kSampleExpected / "expected.edi"));
+}
+
+// A correction confirmed in edit mode, then Escape: the next run offers the corrected value, and
+// the values after it as the last complete title page had them.
+TEST_F(TitlePageRuns, ACorrectionConfirmedBeforeAnEarlyEndIsOfferedNextTime) {
+    ASSERT_EQ(testing::runBinary(sampleKeys()).status, 0);
+    const std::string complete = readFile("reg1test.dat");
+    // Fields 1 to 3 kept, field 4 refused and typed anew, Escape at field 5.
+    const RunResult corrected = testing::runBinary(kSampleStartKeys + "AAAANok1xyz/p\rA\x1b");
+    EXPECT_EQ(corrected.status, 4);
+    const std::string firstThree = "Polni den 2024\r\n20240706\r\n20240707\r\n";
+    ASSERT_TRUE(complete.starts_with(firstThree + "OK1ABC/P\r\n"));
+    EXPECT_EQ(readFile("reg1test.dat"), firstThree + "OK1XYZ/P\r\n");
+    EXPECT_EQ(readFile("reg1test.bak"), complete);
+
+    const RunResult next = testing::runBinary(kSampleStartKeys + "AAAAAA\x1b");
+    EXPECT_EQ(next.status, 4);
+    const std::string rest =
+        complete.substr(firstThree.size() + std::string("OK1ABC/P\r\n").size());
+    EXPECT_EQ(readFile("reg1test.bak"), firstThree + "OK1XYZ/P\r\n" + rest);
+    EXPECT_NE(next.screen.find("SOUTEZNI ZNACKA STANICE" + std::string(21, ' ') + "OK1XYZ/P\n"),
+              std::string::npos);
+    EXPECT_EQ(readFile("reg1test.dat"), firstThree + "OK1XYZ/P\r\nJO70EC\r\n");
 }
 
 TEST_F(TitlePageRuns, OfferedFiguresTakenDeclinedOrEscaped) {
@@ -78,7 +100,7 @@ TEST_F(TitlePageRuns, OfferedFiguresTakenDeclinedOrEscaped) {
     EXPECT_EQ(declined.status, 0) << declined.errors;
     std::string edi = readFile(kSampleExpected / "expected.edi");
     edi.replace(edi.find("CQSOs=62;1"), 10, "CQSOs=70;1");
-    EXPECT_EQ(readFile("OK1ABC.LOG"), edi);
+    EXPECT_EQ(readFile("OK1ABC.edi"), edi);
     EXPECT_NE(declined.screen.find("POCET VSECH SPOJENI                         62\n"),
               std::string::npos);
 

@@ -32,7 +32,7 @@ constexpr int kRows = 25;
 
 // The fields whose values the run offers from the log, each taken with a single A.
 bool isOffered(int field) {
-    for (int offered : {5, 30, 32, 46, 47, 48}) {
+    for (int offered : {2, 3, 5, 10, 30, 32, 46, 47, 48}) {
         if (field == offered) return true;
     }
     return false;
@@ -145,6 +145,11 @@ std::set<std::string> visibleFilesIn(const fs::path& folder) {
     }
     return names;
 }
+
+// The start of the line on stderr of a run that ended before its EDI file: the terminal's 80
+// columns wrap the rest.
+const std::string kEndedEarlyStart =
+    "vhfedi: ended before the EDI file was written; wrote sample.log, sample.asc,";
 
 const std::set<std::string> kConvertedFiles = {"sample.dat", "sample.log", "sample.asc",
                                                "sample.abc"};
@@ -374,13 +379,14 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     type("A");
 
     ASSERT_NO_FATAL_FAILURE(confirmFields(6, 9));
-    // Field 10 shows the band table and asks for the value on the row below it.
-    ASSERT_TRUE(waitForFieldPrompt(10, &shot));
-    std::vector<std::string> table = {promptOf(10), std::string(bandTable().heading)};
-    for (auto band : bandTable().bands) table.push_back(trimRight(std::string(band)));
-    table.push_back("?");
-    EXPECT_EQ(rowOf(shot, table), shot.cursorRow - 14) << shot.text();
-    ASSERT_NO_FATAL_FAILURE(confirmFields(10, 19));
+    // Field 10 offers the band of the log's first QSO in the band table's words.
+    ASSERT_NO_FATAL_FAILURE(typeValue(10, &shot));
+    rows = listing(1, 10);
+    rows.push_back(kConfirmQuestion);
+    EXPECT_EQ(shot.rows, fullScreen(rows));
+    EXPECT_EQ(shot.row(10), "PASMO (dle tabulky, cely udaj) :            144 MHz");
+    type("A");
+    ASSERT_NO_FATAL_FAILURE(confirmFields(11, 19));
 
     // From field 16 on the listing holds the last 16 fields; long prompts push their values down.
     ASSERT_NO_FATAL_FAILURE(typeValue(20, &shot));
@@ -405,12 +411,16 @@ TEST_F(WholeRunTest, SampleTypedKeyByKeyWritesTheFiveFiles) {
     EXPECT_EQ(session().waitForExit(), 0);
     EXPECT_TRUE(leftOnScreen({keys.remark, "", kRemarksDone, kHeaderDone, kRecordsDone}));
     expectTerminalRestored();
+    // Below the last screen, stderr tells what the run wrote.
+    EXPECT_TRUE(session().waitFor("vhfedi: wrote " + testing::kSampleEdiFile +
+                                  " (62 QSOs, 11076 points), sample.log,"))
+        << session().capture();
 
     EXPECT_EQ(visibleFilesIn(folder_.path()),
-              withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.LOG"}));
+              withFiles(kConvertedFiles, {"reg1test.dat", "OK1ABC.edi"}));
     expectConvertedFiles();
     EXPECT_EQ(file("reg1test.dat"), expected("expected.reg1test.dat"));
-    EXPECT_EQ(file("OK1ABC.LOG"), expected("expected.edi"));
+    EXPECT_EQ(file("OK1ABC.edi"), expected("expected.edi"));
 }
 
 TEST_F(WholeRunTest, EscapeAtTheConfirmationKeepsTheConfirmedLines) {
@@ -420,6 +430,7 @@ TEST_F(WholeRunTest, EscapeAtTheConfirmationKeepsTheConfirmedLines) {
     type("\x1b");
     EXPECT_EQ(session().waitForExit(), 4);
     expectTerminalRestored();
+    EXPECT_TRUE(session().waitFor(kEndedEarlyStart)) << session().capture();
     EXPECT_EQ(visibleFilesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat"}));
     EXPECT_EQ(file("reg1test.dat"), workingFilePrefix(6));
     expectConvertedFiles();
@@ -487,6 +498,7 @@ TEST_P(WholeRunSignalTest, EndsWithTheSignalKeepingTheConfirmedValues) {
     expectTerminalRestored();
     // The reason goes to stderr once the shell's screen is back.
     EXPECT_TRUE(session().waitFor("vhfedi: interrupted by a signal")) << session().capture();
+    EXPECT_TRUE(session().waitFor(kEndedEarlyStart)) << session().capture();
     EXPECT_EQ(file("reg1test.dat"), workingFile);
     EXPECT_EQ(visibleFilesIn(folder_.path()), withFiles(kConvertedFiles, {"reg1test.dat"}));
     expectConvertedFiles();
@@ -542,13 +554,13 @@ TEST_P(WholeRunMissingExchangeTest, ReportsAndWaitsForAKey) {
         type("\r");
         EXPECT_EQ(session().waitForExit(), 0);
         shown.push_back(kRecordsDone);
-        EXPECT_EQ(file("OK1ABC.LOG"), edi);
+        EXPECT_EQ(file("OK1ABC.edi"), edi);
     } else {
         type("\x1b");
         EXPECT_EQ(session().waitForExit(), 1);
         shown.push_back(kGeneralError);
         // The header and the remarks stay; no records section was begun.
-        EXPECT_EQ(file("OK1ABC.LOG"), edi.substr(0, records));
+        EXPECT_EQ(file("OK1ABC.edi"), edi.substr(0, records));
         // The reason goes to stderr once the shell's screen is back.
         EXPECT_TRUE(session().waitFor("vhfedi: sample.asc: No such file or directory"))
             << session().capture();

@@ -1,6 +1,10 @@
 // The conversion stage: files, the page loop over the QSO lines and the end sequence.
 #include "conversion/conversion_run.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "console/console.h"
 #include "conversion/exchange_line.h"
 #include "conversion/locator_geometry.h"
@@ -51,6 +55,7 @@ public:
     // The last footer and the statistics; the input and the log are closed, the exchange file
     // stays open until the dupe sheet is written.
     void end() {
+        if (totals_.qsoCount > 0) totals_.lastDate = lastDate_;
         log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
         console_.clearScreen();
         console_.endLine();
@@ -72,9 +77,41 @@ private:
         if (answers_.processDupes) dupes_.addQso(record.call, serial);
         log_.writeQsoLine(record, score_, firstOfPage, answers_.ownLocator);
         writeExchangeLine(record);
+        noteDateAndBand(record);
         ++totals_.qsoCount;
         addPoints(totals_, score_.points);
         log_.rememberPrevious(record);
+    }
+
+    // The title page offers the first and last dates and the first band; a log of more than one
+    // band is told at the end of the run. This runs for every line of a long log: the band field
+    // is compared as it stands with that of the QSO before, which most QSOs share, and the last
+    // date waits in a fixed field until the end.
+    void noteDateAndBand(const QsoRecord& record) {
+        lastDate_ = record.date;
+        if (totals_.qsoCount > 0 && record.band == lastBandField_) {
+            ++totals_.bands[currentBand_].qsos;
+            return;
+        }
+        if (totals_.qsoCount == 0) {
+            totals_.firstDate = record.date;
+            totals_.firstBand = record.band;
+        }
+        lastBandField_ = record.band;
+        // Without blanks, so that a prefix of 2 ("  144") and one of 144 ("144  ") are one band.
+        char compact[8];
+        std::size_t size = 0;
+        for (const char c : record.band.view()) {
+            if (c != ' ' && size < sizeof compact) compact[size++] = c;
+        }
+        const std::string_view band(compact, size);
+        std::vector<BandCount>& bands = totals_.bands;
+        if (currentBand_ >= bands.size() || bands[currentBand_].band != band) {
+            currentBand_ = 0;
+            while (currentBand_ < bands.size() && bands[currentBand_].band != band) ++currentBand_;
+            if (currentBand_ == bands.size()) bands.push_back({std::string(band), 0});
+        }
+        ++bands[currentBand_].qsos;
     }
 
     void writeExchangeLine(const QsoRecord& record) {
@@ -97,7 +134,10 @@ private:
     VhfLogWriter log_;
     Printer& exchangeFile_;
     QsoScore score_;
-    int pageSlot_ = 0;  // 1..30 within the current page
+    int pageSlot_ = 0;             // 1..30 within the current page
+    std::size_t currentBand_ = 0;  // in totals_.bands: the band of the QSO before
+    FixedText<5> lastBandField_;   // the band field of the QSO before
+    FixedText<6> lastDate_;        // the date of the QSO before
 };
 
 }  // namespace

@@ -194,8 +194,8 @@ std::string longLog(int qsos, const std::string& tail, std::vector<std::string>&
                           .dupeMark = i % 200 == 0 ? "*DUPE*" : "",
                           .points = std::to_string(i % 1200)};
         std::string line = n6trLine(qso);
-        // Every 97th QSO stands after a note, as the item after its comma.
-        if (i % 97 == 0) line = "; note: QRM, " + line;
+        // Every 97th QSO follows a note whose comma is followed by digits: no QSO of its own.
+        if (i % 97 == 0) line = "; note: QRM, 2 h off\r\n" + line;
         // A line that ends with its locator: no dupe mark, no points.
         if (i % 333 == 0) line.erase(line.find(qso.locator) + qso.locator.size());
         log += line + (i % 5 ? "\r\n" : "\n");

@@ -167,8 +167,11 @@ QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& mont
 
 std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line) {
     while (!input.atEnd()) {
+        // What follows a comma is the rest of a note or a title, never a QSO line of its own:
+        // "; rain, 2 hours off" must not become a QSO.
+        const bool wholeLine = input.atLineStart();
         input.readItem(line);
-        if (!isQsoCandidate(line, logTitle)) continue;
+        if (!wholeLine || !isQsoCandidate(line, logTitle)) continue;
         if (const auto s = findStartColumn(line)) return s;
     }
     return std::nullopt;

@@ -40,8 +40,8 @@ SerialDigits serialDigits(std::string_view serialText);
 QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits);
 
 // Reads items from the log into `line` until one is a QSO line, and gives its start column; no
-// value at the end of the input. A candidate without a start column is no QSO line and is
-// passed over like the others.
+// value at the end of the input. Only an item that starts its line is a candidate: one after a
+// comma is passed over, and so is a candidate without a start column.
 std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line);
 
 }  // namespace vhfedi

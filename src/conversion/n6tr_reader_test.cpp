@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "support/files.h"
 #include "textfiles/channels.h"
@@ -227,19 +229,9 @@ TEST(ParseQsoLine, UnknownMonthKeepsThePreviousDigits) {
     EXPECT_EQ(parseQsoLine("2CW  1", 1, month).date, "1 07  ");
 }
 
-TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
-    testing::TempDir dir;
-    testing::writeFile("log.dat",
-                       "144MHZ CONTEST\r\n"
-                       "\r\n"
-                       "   Band  Date\r\n"
-                       "  2CW  12-Jun-99 first\r\n"
-                       "; a note, 2SSB after the comma\r\n"
-                       "144MHZ CONTEST page 2\r\n"
-                       "1234 points claimed\n"
-                       "12\r"
-                       "\"6SSB quoted\" and more\r\n"
-                       "432CW last");
+// The QSO lines nextQsoLine finds in a log file, each with its start column.
+std::vector<std::pair<std::string, int>> qsoLinesOf(const std::string& file) {
+    testing::writeFile("log.dat", file);
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
@@ -247,12 +239,58 @@ TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
     std::vector<std::pair<std::string, int>> found;
     InputFile& input = channels.input(Channel::Dat);
     while (const auto s = nextQsoLine(input, title, line)) found.emplace_back(line, *s);
-    const std::vector<std::pair<std::string, int>> expected{{"2CW  12-Jun-99 first", 1},
-                                                            {"2SSB after the comma", 1},
-                                                            {"6SSB quoted", 1},
-                                                            {"432CW last", 3}};
-    EXPECT_EQ(found, expected);
     EXPECT_TRUE(channels.atEnd(Channel::Dat));
+    return found;
+}
+
+TEST(NextQsoLine, PassesOverEverythingButQsoLines) {
+    testing::TempDir dir;
+    const std::vector<std::pair<std::string, int>> expected{
+        {"2CW  12-Jun-99 first", 1}, {"6SSB quoted", 1}, {"432CW last", 3}};
+    EXPECT_EQ(qsoLinesOf("144MHZ CONTEST\r\n"
+                         "\r\n"
+                         "   Band  Date\r\n"
+                         "  2CW  12-Jun-99 first\r\n"
+                         "144MHZ CONTEST page 2\r\n"
+                         "1234 points claimed\n"
+                         "12\r"
+                         "\"6SSB quoted\" and more\r\n"
+                         "432CW last"),
+              expected);
+}
+
+// A note with a comma once gave a QSO of the text after the comma; an item after a comma is
+// never a line of its own, wherever the comma stands and whatever the item holds.
+TEST(NextQsoLine, AnItemAfterACommaIsNeverAQso) {
+    testing::TempDir dir;
+    const std::string qso = "2CW  12-Jun-99 14:23";
+    struct Case {
+        const char* why;
+        std::string lines;  // between the title line and a last QSO line
+        std::vector<std::pair<std::string, int>> found;
+    } cases[] = {
+        {"a digit after the comma", "; rain, 2 hours off the air\r\n", {}},
+        {"two commas, digits after each", "; QRT, 2 h, 07  generator broken\r\n", {}},
+        {"a comma between digits", "; power 1,5 kW\r\n", {}},
+        {"a band and mode after the comma", "; note,2CW  12-Jun-99 14:23\r\n", {}},
+        {"after a quoted item", "\"; a \"quoted\" note\", 432CW  12-Jun-99\r\n", {}},
+        {"a QSO line cut at its comma is still read", qso + ", 2 more\r\n", {{qso, 1}}},
+        {"a quoted QSO line, then a comma", "\"" + qso + "\", 6SSB\r\n", {{qso, 1}}},
+        {"a line ending in a comma: the next line is whole",
+         "; note,\r\n" + qso + "\r\n",
+         {{qso, 1}}},
+        {"lone CR and LF line ends", "; a,2CW\r; b,6CW\n" + qso + "\n", {{qso, 1}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, int>> expected = c.found;
+        expected.emplace_back("432CW last", 3);
+        EXPECT_EQ(qsoLinesOf("TITLE\r\n" + c.lines + "432CW last\r\n"), expected) << c.why;
+    }
+    const std::vector<std::pair<std::string, int>> none;
+    EXPECT_EQ(qsoLinesOf("TITLE, 2CW  12-Jun-99 on the title's line\r\n"), none);
+    EXPECT_EQ(qsoLinesOf("\"TITLE, quoted\", 2CW  12-Jun-99\r\n"), none);
+    // The last item of a file without a line end, after a comma.
+    EXPECT_EQ(qsoLinesOf("TITLE\r\n; the end, 2CW  12-Jun-99"), none);
 }
 
 TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {

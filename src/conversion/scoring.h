@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/locator_geometry.h"
 #include "conversion/qso_record.h"
@@ -12,8 +13,15 @@
 
 namespace vhfedi {
 
-// What the conversion finds in the log: its title, the counts and sums, and the best DX. Counts
-// and sums are exact whole numbers, however long the log.
+// The QSOs of one band: its band field without blanks ("144", "432") and their count.
+struct BandCount {
+    std::string band;
+    std::int64_t qsos = 0;
+    friend bool operator==(const BandCount&, const BandCount&) = default;
+};
+
+// What the conversion finds in the log: its title, the counts and sums, the best DX, and the
+// dates and bands of its QSOs. Counts and sums are exact whole numbers, however long the log.
 struct ConversionTotals {
     std::string logTitle;  // the first item of <name>.dat
     std::int64_t qsoCount = 0;
@@ -21,8 +29,12 @@ struct ConversionTotals {
     std::int64_t totalPoints = 0;
     std::int64_t pagePoints = 0;  // of the current page; 0 again after each page footer
     std::int64_t odxPoints = 0;
-    std::string odxCall;     // the 11-character call field of the best DX
-    std::string odxLocator;  // its locator
+    std::string odxCall;           // the 11-character call field of the best DX
+    std::string odxLocator;        // its locator
+    std::string firstDate;         // DDMMYY of the first QSO line; empty without one
+    std::string lastDate;          // DDMMYY of the last
+    std::string firstBand;         // the band field of the first QSO line
+    std::vector<BandCount> bands;  // in the order the log first has them
 };
 
 struct QsoScore {

@@ -29,7 +29,9 @@ void showScreen(Console& console, BannerVersion version) {
 }
 
 bool isValidOwnLocator(std::string_view reply) {
-    return reply.size() >= 6 && isWellFormedLocator(reply.substr(0, 6));
+    // Six characters exactly: with more, the own-square QSO would score 0 and field 5 of the
+    // title page would hold no locator.
+    return isWellFormedLocator(reply);
 }
 
 StartAnswers runStartDialogue(Console& console) {

@@ -15,8 +15,8 @@ class Console;
 // names) and ownLocator.
 struct StartAnswers {
     std::string baseName;    // the reply to "NAZEV SOUBORU", as typed
-    std::string ownLocator;  // upper-cased; characters after the sixth stay part of it
-    GeoPoint ownPoint;       // of the first six characters of ownLocator
+    std::string ownLocator;  // upper-cased, six characters
+    GeoPoint ownPoint;       // of ownLocator
     bool checkDistances = false;
     bool processDupes = false;
 };
@@ -28,7 +28,7 @@ enum class BannerVersion { Zero, LetterO };
 // clearScreen and the two banner lines.
 void showScreen(Console& console, BannerVersion version);
 
-// The tests on an upper-cased own locator reply: at least 6 characters, 1-2 in A..R, 3-4 in
+// The tests on an upper-cased own locator reply: exactly 6 characters, 1-2 in A..R, 3-4 in
 // 0..9, 5-6 in A..X.
 bool isValidOwnLocator(std::string_view reply);
 

@@ -14,10 +14,10 @@ TEST(IsValidOwnLocator, FieldSquareAndSubSquareRanges) {
         const char* reply;
         bool valid;
     } cases[] = {
-        {"JO70AA", true},  {"AA00AA", true},  {"RR99XX", true},  {"JO70AA12", true},
-        {"JO70A", false},  {"", false},       {"SO70AA", false}, {"JS70AA", false},
-        {"JO70AY", false}, {"JO70YA", false}, {"JOA0AA", false}, {"JO7AAA", false},
-        {"jo70aa", false},  // the reply is upper-cased before the test
+        {"JO70AA", true},   {"AA00AA", true},  {"RR99XX", true},  {"JO70AA12", false},
+        {"JO70AAB", false}, {"JO70A", false},  {"", false},       {"SO70AA", false},
+        {"JS70AA", false},  {"JO70AY", false}, {"JO70YA", false}, {"JOA0AA", false},
+        {"JO7AAA", false},  {"jo70aa", false},  // the reply is upper-cased before the test
         {"J070AA", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isValidOwnLocator(c.reply), c.valid) << c.reply;
@@ -35,8 +35,9 @@ TEST(StartDialogue, RepliesAndAnswers) {
     } cases[] = {
         {"the locator is asked for until it is valid", "mylog\rJO70A\rSO70AA\rJO70AY\rjo70aa\rAa",
          "mylog", "JO70AA", true, 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},
-        {"characters after the sixth and the name as typed", "  My Log \rJO70ab12\rNN", "My Log",
-         "JO70AB12", false, 14.0 + 1.0 / 24, 50.0 + 1.5 / 24},
+        {"a longer locator is asked again; the name as typed",
+         "  My Log \rJO70ab12\rJO70AB1\r  jo70ab \rNN", "My Log", "JO70AB", false, 14.0 + 1.0 / 24,
+         50.0 + 1.5 / 24},
         // Every key but A means no.
         {"N", "log\rJO70AA\rNN", "log", "JO70AA", false, 14.0 + 1.0 / 24, 50.0 + 1.0 / 48},
         {"other letters", "log\rJO70AA\rxy", "log", "JO70AA", false, 14.0 + 1.0 / 24,

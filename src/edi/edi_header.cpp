@@ -61,6 +61,10 @@ std::string ediFileName(std::string_view callsign) {
     return name;
 }
 
+std::string ediFile(std::string_view callsign) {
+    return ediFileName(callsign) + ".edi";
+}
+
 std::span<const EdiHeaderRow> ediHeaderRows() {
     return kRows;
 }

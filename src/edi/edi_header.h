@@ -9,9 +9,13 @@
 
 namespace vhfedi {
 
-// The file name without ".LOG": a prefix of one or two characters before a "/" is dropped and
+// The file name without ".edi": a prefix of one or two characters before a "/" is dropped and
 // whatever follows a later "/" is cut off, so OK/DL1ABC/P becomes DL1ABC.
 std::string ediFileName(std::string_view callsign);
+
+// The EDI file itself: ediFileName and ".edi", the one ending besides ".txt" that the robots'
+// upload forms take; an empty name gives ".edi".
+std::string ediFile(std::string_view callsign);
 
 // One header line: its EDI key (numbered as in the title page catalogue) and the title page
 // values it carries, in field order. An empty

@@ -1,4 +1,4 @@
-// The EDI file name from the callsign, and the header lines that writeHeader builds from a
+// The EDI file's name from the callsign, and the header lines that writeHeader builds from a
 // working file on disk: defaults for empty values, joined values, values holding commas.
 #include "edi/edi_header.h"
 
@@ -19,17 +19,18 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-TEST(EdiFileName, TableOfCallsigns) {
+TEST(EdiFile, TableOfCallsigns) {
     struct Case {
         const char* callsign;
-        const char* name;
+        const char* file;
     } cases[] = {
-        {"ABCDE", "ABCDE"},      {"ABCDE/P", "ABCDE"}, {"XY/ABCDE", "ABCDE"},
-        {"XY/ABCDE/P", "ABCDE"}, {"XYZ/ABCDE", "XYZ"}, {"X/Y/ABCDE", "ABCDE"},
-        {"XY/", "XY"},           {"X/Y", "Y"},         {"", ""},
-        {"/ABCDE", "ABCDE"},     {"ABCDE/", "ABCDE"},  {"X/", "X"},
+        {"ABCDE", "ABCDE.edi"},      {"ABCDE/P", "ABCDE.edi"}, {"XY/ABCDE", "ABCDE.edi"},
+        {"XY/ABCDE/P", "ABCDE.edi"}, {"XYZ/ABCDE", "XYZ.edi"}, {"X/Y/ABCDE", "ABCDE.edi"},
+        {"XY/", "XY.edi"},           {"X/Y", "Y.edi"},         {"", ".edi"},
+        {"/ABCDE", "ABCDE.edi"},     {"ABCDE/", "ABCDE.edi"},  {"X/", "X.edi"},
+        {"ok1abc", "ok1abc.edi"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ediFileName(c.callsign), c.name) << c.callsign;
+    for (const auto& c : cases) EXPECT_EQ(ediFile(c.callsign), c.file) << c.callsign;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -57,7 +58,7 @@ std::vector<std::string> headerFrom(const std::map<int, std::string>& fieldLines
     writer.writeHeader("OK1ABC");
     writer.closeWorkingFile();
     channels.closeAll();
-    return splitLines(readFile("OK1ABC.LOG"));
+    return splitLines(readFile("OK1ABC.edi"));
 }
 
 TEST(EdiHeader, TableOfWorkingFiles) {

@@ -1,12 +1,15 @@
 // Building EDI QSO records.
 #include "edi/edi_qso_record.h"
 
+#include "conversion/locator_geometry.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {
 
 constexpr double kCwThreshold = 500;
+// The serial the exchange file holds for a serial that was blank, not a number, or zero.
+constexpr std::string_view kNoSerial = "000";
 
 bool isCw(std::string_view report) {
     return value(report) >= kCwThreshold;
@@ -36,10 +39,15 @@ std::string formatEdiQsoRecord(const ExchangeFields& fields) {
     field(fields.sentReport);
     field(fields.sentSerial);
     field(fields.receivedReport);
-    field(fields.receivedSerial);
+    // 000 stands for a serial the log left blank or that was no number: an empty field says
+    // the exchange is incomplete, 000 would claim a serial never received. The sent serial
+    // stays, as a record without one is dropped.
+    field(fields.receivedSerial == kNoSerial ? "" : fields.receivedSerial);
     field("");  // received exchange
-    // A QSO without a locator leaves the field empty: six blanks match no robot's pattern.
-    field(trim(fields.receivedLocator));
+    // Anything but a full locator leaves the field empty: the robot drops a record holding part
+    // of one, and with it the other station's QSO with us.
+    const std::string locator = upper(fields.receivedLocator);
+    field(isWellFormedLocator(locator) ? locator : "");
     field(fields.pointsText);
     field("");  // new exchange
     field("");  // new locator

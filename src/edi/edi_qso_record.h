@@ -14,7 +14,8 @@ namespace vhfedi {
 std::string modeCode(std::string_view sentReport, std::string_view receivedReport);
 
 // The record line without its line end: the date as YYMMDD, the time, the call, the mode code,
-// reports and serials, the locator, the points, and "D" in the last field for a dupe.
+// reports and serials, the locator, the points, and "D" in the last field for a dupe. A received
+// serial of 000 and a locator that is not a full one are written as empty fields.
 std::string formatEdiQsoRecord(const ExchangeFields& fields);
 
 }  // namespace vhfedi

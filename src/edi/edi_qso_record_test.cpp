@@ -1,5 +1,5 @@
-// EDI QSO records from exchange lines: the mode code, the reordered date, trimmed fields and the
-// dupe mark.
+// EDI QSO records from exchange lines: the mode code, the reordered date, trimmed fields, the
+// locators and serials a record can carry, and the dupe mark.
 #include "edi/edi_qso_record.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +50,12 @@ TEST(FormatEdiQsoRecord, TableOfExchangeLines) {
         {"no received locator: an empty field, not six blanks",
          "030624 0120 OK2XYZ      59  033 JO70AA   59  007                    0",
          "240603;0120;OK2XYZ;1;59;033;59;007;;;0;;;;"},
-        {"a four-character locator stays as it stands",
+        {"a four-character locator is no locator: an empty field",
          "030624 0125 OK2XYZ      59  034 JO70AA   59  008  JO70              0",
-         "240603;0125;OK2XYZ;1;59;034;59;008;;JO70;0;;;;"},
+         "240603;0125;OK2XYZ;1;59;034;59;008;;;0;;;;"},
+        {"a blank received serial (000) is an empty field; a sent 000 stays",
+         "030624 0126 OK2XYZ      59  000 JO70AA   59  000  JO70FD           12",
+         "240603;0126;OK2XYZ;1;59;000;59;;;JO70FD;12;;;;"},
         {"four-digit serials reach the record whole",
          "030624 0130 OK1KIR      5991000 JO70AA   59 1043  JO60JJ          110",
          "240603;0130;OK1KIR;4;599;1000;59;1043;;JO60JJ;110;;;;"},
@@ -63,6 +66,49 @@ TEST(FormatEdiQsoRecord, TableOfExchangeLines) {
     for (const auto& c : cases) {
         ASSERT_EQ(c.line.size(), kExchangeLineLength) << c.why;
         EXPECT_EQ(formatEdiQsoRecord(parseExchangeLine(c.line)), c.record) << c.why;
+    }
+}
+
+// The received locator and serial of a record made from an exchange line that holds them in
+// their columns (51 to 56, and 45 to 48 right-aligned).
+std::string recordWith(const std::string& locator, const std::string& receivedSerial) {
+    std::string line = "140698 0930 OK1KIR      599 001 JO70AA   59  012  JO70FD           45";
+    line.replace(44, 4, std::string(4 - receivedSerial.size(), ' ') + receivedSerial);
+    line.replace(50, 6, locator + std::string(6 - locator.size(), ' '));
+    return formatEdiQsoRecord(parseExchangeLine(line));
+}
+
+TEST(FormatEdiQsoRecord, OnlyAFullLocatorIsWritten) {
+    struct Case {
+        const char* locator;
+        const char* written;
+    } cases[] = {
+        {"JO70FD", "JO70FD"}, {"jo70fd", "JO70FD"},
+        {"AA00AA", "AA00AA"}, {"RR99XX", "RR99XX"},
+        {"JO70", ""},         {"JO70F", ""},
+        {"J070FN", ""},       {"ZZ99ZZ", ""},
+        {"JO70ZZ", ""},       {"SA00AA", ""},
+        {"JO7AFD", ""},       {"JO70F1", ""},
+        {" JO70F", ""},       {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(recordWith(c.locator, "012"),
+                  "980614;0930;OK1KIR;4;599;001;59;012;;" + std::string(c.written) + ";45;;;;")
+            << c.locator;
+    }
+}
+
+TEST(FormatEdiQsoRecord, AReceivedSerialOf000IsAnEmptyField) {
+    struct Case {
+        const char* serial;
+        const char* written;
+    } cases[] = {
+        {"000", ""}, {"001", "001"}, {"100", "100"}, {"1000", "1000"}, {"9999", "9999"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(recordWith("JO70FD", c.serial),
+                  "980614;0930;OK1KIR;4;599;001;59;" + std::string(c.written) + ";;JO70FD;45;;;;")
+            << c.serial;
     }
 }
 

@@ -11,7 +11,9 @@ namespace vhfedi {
 
 void EdiWriter::writeHeader(const std::string& callsign) {
     channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
-    channels_.openForOutput(ediFileName(callsign) + ".LOG", Channel::Edi);
+    const std::string name = ediFile(callsign);
+    channels_.openForOutput(name, Channel::Edi);
+    fileName_ = name;
     channels_.output(Channel::Edi).printLine("[REG1TEST;1]");
     writeHeaderLines();
     copyRemarks();
@@ -60,6 +62,7 @@ void EdiWriter::writeQsoRecords(const std::string& baseName) {
     channels_.openForInput(exchangeName, Channel::ExchangeIn);
     Printer& edi = channels_.output(Channel::Edi);
     edi.print("[QSORecords;").print(std::to_string(records)).printLine("]");
+    recordCount_ = records;
     InputFile& exchange = channels_.input(Channel::ExchangeIn);
     while (!exchange.atEnd()) {
         edi.printLine(formatEdiQsoRecord(parseExchangeLine(exchange.readLine())));

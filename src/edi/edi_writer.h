@@ -1,4 +1,4 @@
-// The EDI (REG1TEST) contest file <CALL>.LOG: the header and remarks from the working file
+// The EDI (REG1TEST) contest file <CALL>.edi: the header and remarks from the working file
 // reg1test.dat, then one QSO record per line of the QSO exchange file <name>.asc.
 #pragma once
 
@@ -30,12 +30,19 @@ public:
     // after the exchange file was found missing: nothing is written before it is open.
     void writeQsoRecords(const std::string& baseName);
 
+    // The name of the EDI file once it is open, empty before.
+    const std::string& fileName() const { return fileName_; }
+    // The N of the "[QSORecords;N]" line once it is written.
+    std::int64_t recordCount() const { return recordCount_; }
+
 private:
     std::int64_t countExchangeLines(const std::string& exchangeName);
     void writeHeaderLines();
     void copyRemarks();
 
     Channels& channels_;
+    std::string fileName_;
+    std::int64_t recordCount_ = 0;
 };
 
 }  // namespace vhfedi

@@ -104,7 +104,7 @@ TEST(EdiWriter, LogOverTwoPagesWithDupesCommasAndRemarks) {
     leaveWorkingFileOpen(edi.channels, dataFile("edi/contest/reg1test.dat"));
 
     EXPECT_EQ(edi.run("OK1ABC/P", "cq"), RunOutcome::Completed);
-    EXPECT_EQ(readFile("OK1ABC.LOG"), dataFile("edi/contest/OK1ABC.LOG"));
+    EXPECT_EQ(readFile("OK1ABC.edi"), dataFile("edi/contest/OK1ABC.edi"));
     EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kDenik);
     EXPECT_FALSE(edi.stages.lastError);
     EXPECT_EQ(edi.stages.recoveryStage, RecoveryStage::EdiRecords);
@@ -121,7 +121,7 @@ TEST(EdiWriter, EmptyExchangeFileAndOnlyTheRemarksMarker) {
     EdiRun edi;
 
     EXPECT_EQ(edi.run("XY/ABCDE", "empty"), RunOutcome::Completed);
-    EXPECT_EQ(readFile("ABCDE.LOG"), dataFile("edi/empty/ABCDE.LOG"));
+    EXPECT_EQ(readFile("ABCDE.edi"), dataFile("edi/empty/ABCDE.edi"));
     EXPECT_EQ(edi.shown(), kKomentar + kTitulni + kDenik);
 }
 
@@ -133,7 +133,7 @@ std::string withLine(const std::string& text, int number, const std::string& lin
 }
 
 TEST(EdiWriter, RecordsAreCountedWhateverFieldThirtyClaims) {
-    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    const std::string expected = dataFile("edi/contest/OK1ABC.edi");
     for (const std::string typed : {"sixty two", "", "60"}) {
         TempDir dir;
         writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
@@ -143,7 +143,7 @@ TEST(EdiWriter, RecordsAreCountedWhateverFieldThirtyClaims) {
         EXPECT_EQ(edi.run("OK1ABC/P", "cq"), RunOutcome::Completed) << typed;
         // The claim stays as typed; the section declares the 33 records that follow.
         const std::string claimed = "CQSOs=" + typed + ";1\r\n";
-        EXPECT_EQ(readFile("OK1ABC.LOG"), replaceFirst(expected, "CQSOs=33;1\r\n", claimed))
+        EXPECT_EQ(readFile("OK1ABC.edi"), replaceFirst(expected, "CQSOs=33;1\r\n", claimed))
             << typed;
     }
 }
@@ -157,16 +157,16 @@ TEST(EdiWriter, RecordsOfTheExchangeFileAsItIsWhenOpenedAgain) {
     edi.console.beforeKeys = {[&] { writeFile("cq.asc", twoLines); }};
 
     EXPECT_EQ(edi.run("OK1ABC/P", "cq"), RunOutcome::Completed);
-    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    const std::string expected = dataFile("edi/contest/OK1ABC.edi");
     const std::string header = expected.substr(0, expected.find("[QSORecords;"));
     const std::string records = expected.substr(expected.find("]\r\n", header.size()) + 3);
     const std::string firstTwo =
         records.substr(0, records.find("\r\n", records.find("\r\n") + 2) + 2);
-    EXPECT_EQ(readFile("OK1ABC.LOG"), header + "[QSORecords;2]\r\n" + firstTwo);
+    EXPECT_EQ(readFile("OK1ABC.edi"), header + "[QSORecords;2]\r\n" + firstTwo);
 }
 
 TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
-    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    const std::string expected = dataFile("edi/contest/OK1ABC.edi");
     const std::string headerOnly = expected.substr(0, expected.find("[QSORecords;"));
     const auto restore = [] { writeFile("cq.asc", dataFile("edi/contest/cq.asc")); };
     struct Case {
@@ -205,7 +205,7 @@ TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
 
         EXPECT_EQ(edi.run("OK1ABC/P", "cq"), c.outcome) << c.why;
         EXPECT_EQ(edi.shown(), kKomentar + kTitulni + c.screenAfterTitulni) << c.why;
-        EXPECT_EQ(readFile("OK1ABC.LOG"), c.ediFile) << c.why;
+        EXPECT_EQ(readFile("OK1ABC.edi"), c.ediFile) << c.why;
         EXPECT_EQ(edi.console.keysLeft(), 0u) << c.why;
         ASSERT_TRUE(edi.stages.lastError) << c.why;
         EXPECT_EQ(edi.stages.recoveryStage, RecoveryStage::EdiRecords) << c.why;
@@ -215,7 +215,7 @@ TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
 
 TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
     const std::string working = dataFile("edi/contest/reg1test.dat");
-    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    const std::string expected = dataFile("edi/contest/OK1ABC.edi");
     std::string shortWorking;
     for (int field = 1; field <= 20; ++field) shortWorking += "v" + std::to_string(field) + "\r\n";
     std::string shortEdi = "[REG1TEST;1]\r\nTName=v1\r\nTDate=v2;v3\r\n";
@@ -233,24 +233,24 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
         std::function<void()> check;
     } cases[] = {
         {"working file gone when the header starts", [] { writeFile("cq.asc", ""); }, kGeneral,
-         RecoveryStage::EdiHeader, kFileNotFound, [] { EXPECT_FALSE(fs::exists("OK1ABC.LOG")); }},
+         RecoveryStage::EdiHeader, kFileNotFound, [] { EXPECT_FALSE(fs::exists("OK1ABC.edi")); }},
         {"the callsign names a folder",
          [&] {
              writeFile("reg1test.dat", working);
-             fs::create_directory("OK1ABC.LOG");
+             fs::create_directory("OK1ABC.edi");
          },
          kGeneral, RecoveryStage::EdiHeader, kPathFileAccessError,
-         [] { EXPECT_TRUE(fs::is_directory("OK1ABC.LOG")); }},
+         [] { EXPECT_TRUE(fs::is_directory("OK1ABC.edi")); }},
         {"the EDI file on a full disk",
          [&] {
              writeFile("reg1test.dat", working);
              writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
-             fs::create_symlink("/dev/full", "OK1ABC.LOG");
+             fs::create_symlink("/dev/full", "OK1ABC.edi");
          },
          kGeneral, RecoveryStage::EdiHeader, kDiskFull, [] {}},
         {"a working file of 20 values keeps the lines written",
          [&] { writeFile("reg1test.dat", shortWorking); }, kGeneral, RecoveryStage::EdiHeader,
-         kInputPastEnd, [&] { EXPECT_EQ(readFile("OK1ABC.LOG"), shortEdi); }},
+         kInputPastEnd, [&] { EXPECT_EQ(readFile("OK1ABC.edi"), shortEdi); }},
         {"the exchange file cannot be read: header and remarks stay",
          [&] {
              writeFile("reg1test.dat", working);
@@ -258,7 +258,7 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
          },
          kTitulni + kGeneral, RecoveryStage::EdiRecords, kPathFileAccessError,
          [&] {
-             EXPECT_EQ(readFile("OK1ABC.LOG"), expected.substr(0, expected.find("[QSORecords;")));
+             EXPECT_EQ(readFile("OK1ABC.edi"), expected.substr(0, expected.find("[QSORecords;")));
          }},
     };
     for (const auto& c : cases) {
@@ -280,7 +280,7 @@ TEST(EdiWriter, DiskFullInTheRecordsIsNeverReportedAsSuccess) {
     TempDir dir;
     writeFile("reg1test.dat", dataFile("edi/contest/reg1test.dat"));
     writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
-    const std::string expected = dataFile("edi/contest/OK1ABC.LOG");
+    const std::string expected = dataFile("edi/contest/OK1ABC.edi");
     const std::size_t room = expected.find("[QSORecords;") + 100;
     EdiRun edi;
     {
@@ -292,7 +292,7 @@ TEST(EdiWriter, DiskFullInTheRecordsIsNeverReportedAsSuccess) {
     // The file size limit fails the write with EFBIG.
     EXPECT_EQ(edi.stages.lastError->code(), kDeviceIoError);
     EXPECT_EQ(edi.stages.recoveryStage, RecoveryStage::EdiRecords);
-    EXPECT_EQ(readFile("OK1ABC.LOG"), expected.substr(0, room));
+    EXPECT_EQ(readFile("OK1ABC.edi"), expected.substr(0, room));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "run/check_command.h"
+
 #ifndef VHFEDI_VERSION
 #error "VHFEDI_VERSION is set by the build"
 #endif
@@ -28,15 +30,25 @@ bool writeAll(std::FILE* stream, const std::string& text) {
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
     if (arguments.empty()) return {};
+    if (std::string_view(arguments[0]) == "--check") {
+        if (arguments.size() == 1) return {CommandAction::Misuse, arguments[0], {}};
+        CommandLine line{CommandAction::Check, {}, {}};
+        for (const char* file : arguments.subspan(1)) {
+            if (file[0] == '-') return {CommandAction::Misuse, file, {}};
+            line.files.emplace_back(file);
+        }
+        return line;
+    }
     const CommandAction first = actionOf(arguments[0]);
-    if (first == CommandAction::Misuse) return {CommandAction::Misuse, arguments[0]};
+    if (first == CommandAction::Misuse) return {CommandAction::Misuse, arguments[0], {}};
     // One question at a time: "--help --version" asks two.
-    if (arguments.size() > 1) return {CommandAction::Misuse, arguments[1]};
-    return {first, {}};
+    if (arguments.size() > 1) return {CommandAction::Misuse, arguments[1], {}};
+    return {first, {}, {}};
 }
 
 std::string usageText() {
     return "Usage: vhfedi [--help | --version]\n"
+           "       vhfedi --check FILE...\n"
            "\n"
            "Converts the N6TR contest log <name>.dat into the European VHF log and the EDI\n"
            "(REG1TEST) contest file, in a text dialogue (Czech) in an 80x25 terminal.\n"
@@ -46,8 +58,8 @@ std::string usageText() {
            "  <name>.asc    the QSO exchange file\n"
            "  <name>.abc    the dupe sheet\n"
            "  reg1test.dat  the title page values, offered again in the next run\n"
-           "  reg1test.bak  the backup: the last complete title page\n"
-           "  <CALL>.LOG    the EDI file, named after the callsign\n"
+           "  reg1test.bak  the backup: a copy of the title page as last confirmed\n"
+           "  <CALL>.edi    the EDI file, named after the callsign\n"
            "\n"
            "When standard input is not a terminal, each byte of it is one key (13 Enter,\n"
            "27 Escape) and the screen is written to standard output as plain text.\n"
@@ -57,7 +69,11 @@ std::string usageText() {
            "a key was awaited; 4 ended with Escape; 64 a bad argument; 128+n signal n.\n"
            "\n"
            "  -h, --help     print this help and exit\n"
-           "      --version  print the version and exit\n";
+           "      --version  print the version and exit\n"
+           "      --check    check EDI files before they are sent, the way the contest\n"
+           "                 robots read them: one line per finding, then a summary line\n"
+           "                 per file; exit 0 no file has an error, 1 one has, 66 a file\n"
+           "                 could not be read\n";
 }
 
 std::string versionText() {
@@ -71,6 +87,8 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::FIL
     switch (line.action) {
         case CommandAction::Run:
             return std::nullopt;
+        case CommandAction::Check:
+            return checkFiles(line.files, out, err);
         case CommandAction::Misuse:
             writeAll(err, "vhfedi: bad argument: " + line.misused + "\n" + usageText());
             return kBadArgumentStatus;

@@ -1,22 +1,25 @@
-// The program's arguments. Without any the dialogue runs; --help, -h and --version are answered
-// on stdout without touching the terminal, and anything else is a misuse with a status of its own.
+// The program's arguments. Without any the dialogue runs; --help, -h, --version and --check are
+// answered on stdout without touching the terminal, and anything else is a misuse with a status
+// of its own.
 #pragma once
 
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vhfedi {
 
 // A misused command line (EX_USAGE of sysexits.h).
 inline constexpr int kBadArgumentStatus = 64;
 
-enum class CommandAction { Run, Help, Version, Misuse };
+enum class CommandAction { Run, Help, Version, Check, Misuse };
 
 struct CommandLine {
     CommandAction action = CommandAction::Run;
-    std::string misused;  // the first argument not understood (Misuse only)
+    std::string misused;             // the first argument not understood (Misuse only)
+    std::vector<std::string> files;  // the EDI files to check (Check only)
 };
 
 // The arguments after the program name.

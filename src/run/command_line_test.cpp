@@ -38,6 +38,30 @@ TEST(CommandLine, ArgumentsGiveTheAction) {
     }
 }
 
+TEST(CommandLine, CheckTakesTheFilesAfterIt) {
+    const std::vector<const char*> files = {"--check", "OK1ABC.edi", "logs/b.LOG"};
+    const CommandLine line = parseCommandLine(files);
+    EXPECT_EQ(line.action, CommandAction::Check);
+    EXPECT_EQ(line.files, (std::vector<std::string>{"OK1ABC.edi", "logs/b.LOG"}));
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* misused;
+    } misuses[] = {
+        {{"--check"}, "--check"},           {{"--check", "a.edi", "--version"}, "--version"},
+        {{"--check", "-x"}, "-x"},          {{"a.edi", "--check"}, "a.edi"},
+        {{"--help", "--check"}, "--check"}, {{"--CHECK", "a.edi"}, "--CHECK"},
+    };
+    for (const Case& c : misuses) {
+        const CommandLine misuse = parseCommandLine(c.arguments);
+        EXPECT_EQ(misuse.action, CommandAction::Misuse) << c.misused;
+        EXPECT_EQ(misuse.misused, c.misused);
+        EXPECT_TRUE(misuse.files.empty());
+    }
+    const std::string usage = usageText();
+    EXPECT_NE(usage.find("\n       vhfedi --check FILE...\n"), std::string::npos);
+    EXPECT_NE(usage.find("exit 0 no file has an error, 1 one has, 66 a file"), std::string::npos);
+}
+
 TEST(CommandLine, UsageFitsAnEightyColumnTerminalInPlainAscii) {
     const std::string usage = usageText();
     ASSERT_TRUE(usage.starts_with("Usage: vhfedi [--help | --version]\n"));
@@ -59,7 +83,7 @@ TEST(CommandLine, UsageTellsWhereItRunsItsFilesStatusesAndPipedKeys) {
     const std::string usage = usageText();
     for (const char* told :
          {"folder that holds the log", "<name>.log", "<name>.asc", "<name>.abc", "reg1test.dat",
-          "reg1test.bak", "<CALL>.LOG", "standard input is not a terminal", "13 Enter",
+          "reg1test.bak", "<CALL>.edi", "standard input is not a terminal", "13 Enter",
           "0 every file written", "1 an error", "2 the terminal", "3 the input ended",
           "4 ended with Escape", "64 a bad argument", "128+n signal n", "--help", "--version"}) {
         EXPECT_NE(usage.find(told), std::string::npos) << told;

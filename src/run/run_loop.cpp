@@ -2,6 +2,7 @@
 #include "run/run_loop.h"
 
 #include "conversion/conversion_run.h"
+#include "run/log_findings.h"
 #include "run/recovery.h"
 #include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
@@ -23,10 +24,20 @@ namespace {
 }
 
 // What the conversion found is offered on the title page, so that the operator need not copy it
-// from <name>.log: the own locator, the QSO count, the points and, when there is one, the ODX.
+// from <name>.log: the contest days and the band where the log tells them, the own locator, the
+// QSO count, the points and, when there is one, the ODX.
 void offerWhatTheLogShows(Run& run) {
     TitlePageDialogue& dialogue = run.titlePageDialogue;
     const ConversionTotals& totals = run.totals;
+    if (const auto date = titlePageDate(totals.firstDate)) {
+        dialogue.offer(TitlePage::kFirstDayField, *date);
+    }
+    if (const auto date = titlePageDate(totals.lastDate)) {
+        dialogue.offer(TitlePage::kSecondDayField, *date);
+    }
+    if (const auto band = bandDesignation(totals.firstBand)) {
+        dialogue.offer(TitlePage::kBandField, *band);
+    }
     dialogue.offer(TitlePage::kOwnLocatorField, run.answers.ownLocator);
     dialogue.offer(TitlePage::kQsoCountField, std::to_string(totals.qsoCount));
     dialogue.offer(TitlePage::kPointsField, std::to_string(totals.totalPoints));
@@ -105,9 +116,15 @@ void runSteps(Run& run, Step first, Step stop) {
     }
 }
 
-void runStages(Console& console, Channels& channels) {
+void runStages(Console& console, Channels& channels, RunReport* report) {
     Run run(console, channels);
-    runSteps(run);
+    try {
+        runSteps(run);
+    } catch (...) {
+        if (report != nullptr) *report = reportOf(run);
+        throw;
+    }
+    if (report != nullptr) *report = reportOf(run);
 }
 
 }  // namespace vhfedi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "run/run.h"
+#include "run/run_report.h"
 
 namespace vhfedi {
 
@@ -15,7 +16,8 @@ Step runStep(Run& run, Step step);
 // normally raises RunEnded (or Interrupted); the caller closes the channels.
 void runSteps(Run& run, Step first = Step::StartDialogue, Step stop = Step::Done);
 
-// A whole run on a console and its channels.
-void runStages(Console& console, Channels& channels);
+// A whole run on a console and its channels. The report, when given, is filled in however the
+// run ends.
+void runStages(Console& console, Channels& channels, RunReport* report = nullptr);
 
 }  // namespace vhfedi

@@ -79,7 +79,10 @@ int FileDescriptor::close() {
 InputFile::InputFile(FileDescriptor fd, std::string name)
     : fd_(std::move(fd)), name_(std::move(name)), buffer_(kBufferSize) {}
 
-std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
+namespace {
+
+// Error 53 when the file does not exist.
+FileDescriptor openPlainFile(const std::string& name) {
     checkName(name);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -97,6 +100,13 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
         throw RuntimeError(kPathFileAccessError, name,
                            S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a plain file");
     }
+    return owner;
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
+    FileDescriptor owner = openPlainFile(name);
     return std::unique_ptr<InputFile>(new InputFile(std::move(owner), name));
 }
 
@@ -172,6 +182,7 @@ std::string InputFile::readLine() {
     std::string line;
     appendUntil(line, '\r', '\n', '\n');
     skipLineEnd();
+    afterComma_ = false;
     return line;
 }
 
@@ -202,7 +213,8 @@ void InputFile::readItem(std::string& item) {
         const auto last = item.find_last_not_of(' ');
         item.erase(last == std::string::npos ? 0 : last + 1);
     }
-    if (c == ',') {
+    afterComma_ = c == ',';
+    if (afterComma_) {
         ++position_;
     } else {
         skipLineEnd();
@@ -368,6 +380,45 @@ std::string Channels::readItem(Channel channel) {
 }
 void Channels::readItem(Channel channel, std::string& item) {
     input(channel).readItem(item);
+}
+
+// ---- Whole files
+
+std::string readWholeFile(const std::string& name) {
+    const FileDescriptor fd = openPlainFile(name);
+    std::string bytes;
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), block, sizeof block);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) throw fileError(name, errno);
+        if (count == 0) return bytes;
+        bytes.append(block, static_cast<std::size_t>(count));
+    }
+}
+
+void replaceWholeFile(const std::string& name, std::string_view bytes) {
+    checkName(name);
+    const std::string temporary = name + ".tmp";
+    // Whatever step fails, the file keeps its old content and the temporary one goes; the
+    // operator knows the file, not its temporary name.
+    const auto failure = [&](int error) {
+        ::unlink(temporary.c_str());
+        return fileError(name, error);
+    };
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.get() < 0) throw failure(errno);
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t count = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) throw failure(count < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(count);
+    }
+    // On the disk before the name points at it: a crash after the rename must not leave an
+    // empty file where the old one was.
+    if (::fsync(fd.get()) != 0) throw failure(errno);
+    if (const int error = fd.close(); error != 0) throw failure(error);
+    if (::rename(temporary.c_str(), name.c_str()) != 0) throw failure(errno);
 }
 
 }  // namespace vhfedi

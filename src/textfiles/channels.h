@@ -1,5 +1,6 @@
 // Files addressed by channel numbers 1 to 4: sequential reading by item or by line, and
-// buffered writing with CR LF line ends whose failures surface as run-time errors.
+// buffered writing with CR LF line ends whose failures surface as run-time errors; and whole
+// files read or replaced in one step.
 #pragma once
 
 #include <array>
@@ -49,6 +50,9 @@ public:
     // One free-format item (see readItem in Channels); error 62 at the end of the file.
     std::string readItem();
     void readItem(std::string& item);
+    // False when the last item read ended at a comma: the next item is then the rest of a line,
+    // not a line of its own.
+    bool atLineStart() const { return !afterComma_; }
 
 private:
     InputFile(FileDescriptor fd, std::string name);
@@ -73,6 +77,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool ended_ = false;
+    bool afterComma_ = false;
 };
 
 // A text file created empty and written in order. Writes are buffered unless the file writes
@@ -114,7 +119,7 @@ enum class Channel : int {
     Dat = 1,          // <name>.dat while the conversion reads it
     WorkingFile = 1,  // reg1test.dat from the title page on
     Log = 2,          // <name>.log while the conversion writes it
-    Edi = 2,          // the EDI file <CALL>.LOG
+    Edi = 2,          // the EDI file <CALL>.edi
     ExchangeOut = 3,  // <name>.asc while the conversion writes it
     Backup = 3,       // reg1test.bak
     DupeSheet = 4,    // <name>.abc
@@ -155,5 +160,14 @@ private:
 
     std::array<Slot, kCount> slots_;
 };
+
+// Every byte of a plain file, a character 26 and what follows it included; error 53 when the
+// file does not exist.
+std::string readWholeFile(const std::string& name);
+
+// Makes `bytes` the content of the file `name` without ever leaving it half written: they go to
+// `name` + ".tmp" in the same folder, which is renamed over `name` once it is whole. A failed
+// step leaves `name` as it was, removes the temporary file and raises the error as one of `name`.
+void replaceWholeFile(const std::string& name, std::string_view bytes);
 
 }  // namespace vhfedi

@@ -1,9 +1,12 @@
-// Channels on real files: item and line reading, line ends, Ctrl-Z, and write failures.
+// Channels on real files: item and line reading, line ends, Ctrl-Z, and write failures; whole
+// files read and replaced.
 #include "textfiles/channels.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "support/files.h"
 #include "textfiles/runtime_error.h"
@@ -238,6 +241,55 @@ TEST(Channels, LinesComeOutInOrderAcrossBuffers) {
     }
     channels.closeAll();
     EXPECT_EQ(readFile("out.txt"), expected);
+}
+
+TEST(WholeFiles, ReadEveryByte) {
+    TempDir dir;
+    const char raw[] = "a,b\r\nc\nd\re\x1a after\0\xff";
+    const std::string bytes(raw, sizeof raw - 1);
+    writeFile("in.txt", bytes);
+    EXPECT_EQ(readWholeFile("in.txt"), bytes);
+    writeFile("empty.txt", "");
+    EXPECT_EQ(readWholeFile("empty.txt"), "");
+    std::filesystem::create_directory("folder.txt");
+    EXPECT_EQ(errorOf([] { readWholeFile("missing.txt"); }), kFileNotFound);
+    EXPECT_EQ(errorOf([] { readWholeFile("folder.txt"); }), kPathFileAccessError);
+}
+
+// The file is its old self or its new self, never a part; the temporary file never stays.
+TEST(WholeFiles, ReplacedOnlyOnceTheNewContentIsWhole) {
+    TempDir dir;
+    std::filesystem::create_directory("sub");
+    writeFile("sub/file.bak", "old\r\n");
+    replaceWholeFile("sub/file.bak", "new,\r\nx\ny\x1a");
+    EXPECT_EQ(readFile("sub/file.bak"), "new,\r\nx\ny\x1a");
+    replaceWholeFile("created.bak", "");
+    EXPECT_EQ(readFile("created.bak"), "");
+    EXPECT_EQ(testing::filesIn("."), (std::set<std::string>{"sub", "created.bak"}));
+    EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
+
+    // The write of the temporary file fails: the error is the file's, as the operator knows it.
+    std::filesystem::create_symlink("/dev/full", "sub/file.bak.tmp");
+    try {
+        replaceWholeFile("sub/file.bak", "newer\r\n");
+        FAIL() << "the temporary file cannot be written";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code(), kDiskFull);
+        EXPECT_EQ(error.description(), "sub/file.bak: No space left on device");
+    }
+    EXPECT_EQ(readFile("sub/file.bak"), "new,\r\nx\ny\x1a");
+    EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
+
+    // Nothing can be created in the folder (only where permissions hold: not for root).
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(
+            "sub", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_EQ(errorOf([] { replaceWholeFile("sub/file.bak", "newer\r\n"); }),
+                  kPermissionDenied);
+        std::filesystem::permissions("sub", std::filesystem::perms::owner_all);
+        EXPECT_EQ(readFile("sub/file.bak"), "new,\r\nx\ny\x1a");
+        EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
+    }
 }
 
 }  // namespace

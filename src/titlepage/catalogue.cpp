@@ -1,25 +1,29 @@
 // The texts and rules of the title page catalogue.
 #include "titlepage/catalogue.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "conversion/locator_geometry.h"
 
 namespace vhfedi {
 namespace {
 
-constexpr TitleField plain(int number, std::string_view prompt) {
-    return {number, prompt, false, false, 0, false};
+constexpr TitleField plain(int number, std::string_view prompt, ValueForm form = ValueForm::Free) {
+    return {number, prompt, false, false, 0, false, form};
 }
 
-constexpr TitleField upperCased(int number, std::string_view prompt) {
-    return {number, prompt, true, false, 0, false};
+constexpr TitleField upperCased(int number, std::string_view prompt,
+                                ValueForm form = ValueForm::Free) {
+    return {number, prompt, true, false, 0, false, form};
 }
 
 constexpr std::array<TitleField, kTitleFieldCount> kFields{{
     plain(1, "NAZEV ZAVODU"),
-    plain(2, "DATUM PRVNIHO DNE (YYYYMMDD)"),
-    plain(3, "DATUM DRUHEHO DNE (YYYYMMDD)"),
+    plain(2, "DATUM PRVNIHO DNE (YYYYMMDD)", ValueForm::Date),
+    plain(3, "DATUM DRUHEHO DNE (YYYYMMDD)", ValueForm::Date),
     upperCased(4, "SOUTEZNI ZNACKA STANICE"),
-    upperCased(5, "SOUTEZNI WW LOKATOR "),
+    upperCased(5, "SOUTEZNI WW LOKATOR ", ValueForm::Locator),
     plain(6, "NESTANDARDNI KOD (DOK, STATE, CLASS atd."),
     plain(7, "SOUTEZNI QTH (NAZEV, KOTA,pripadne MESTO"),
     plain(8, "DALSI UDAJE O SOUTEZNIM QTH"),
@@ -39,11 +43,11 @@ constexpr std::array<TitleField, kTitleFieldCount> kFields{{
     upperCased(22, "DALSI OPERATORI- 1.radek (znacky)"),
     upperCased(23, "DALSI OPERATORI- 2.radek (znacky)"),
     plain(24, "POPIS TX"),
-    plain(25, "VYKON VYSILACE (pouze cislo)"),
+    plain(25, "VYKON VYSILACE (pouze cislo)", ValueForm::Number),
     plain(26, "POPIS RX"),
     plain(27, "ANTENA"),
-    plain(28, "VYSKA ANTENY nad zemi (pouze cislo)"),
-    plain(29, "VYSKA ANTENY nad morem (pouze cislo)"),
+    plain(28, "VYSKA ANTENY nad zemi (pouze cislo)", ValueForm::Number),
+    plain(29, "VYSKA ANTENY nad morem (pouze cislo)", ValueForm::Number),
     plain(30, "POCET VSECH SPOJENI"),
     plain(31, "NASOBIC ZA PASMO (neni-li, <ENTER)"),
     plain(32, "CELKEM BODU za spojeni"),
@@ -62,7 +66,7 @@ constexpr std::array<TitleField, kTitleFieldCount> kFields{{
     plain(45, "VYSLEDNY POCET BODU"),
     upperCased(46, "ODX (znacka)"),
     upperCased(47, "ODX (lokator)"),
-    plain(48, "ODX (vzdalenost km, jen cislo)"),
+    plain(48, "ODX (vzdalenost km, jen cislo)", ValueForm::Number),
     {49, "POZNAMKY K ZAVODU, DOPLNKY A VYSVETLIVKY (zapis ukoncete 2x ENTER)", false, false, 0,
      true},
 }};
@@ -106,7 +110,56 @@ constexpr bool numberedInOrder() {
 }
 static_assert(numberedInOrder());
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isDigit);
+}
+
+int numberOf(std::string_view digits) {
+    int number = 0;
+    for (const char c : digits) number = number * 10 + (c - '0');
+    return number;
+}
+
+// Digits, or digits, one decimal separator and digits.
+bool isDecimalNumber(std::string_view text) {
+    const auto separator = text.find_first_of(",.");
+    const std::string_view whole = text.substr(0, separator);
+    if (whole.empty() || !allDigits(whole)) return false;
+    if (separator == std::string_view::npos) return true;
+    const std::string_view fraction = text.substr(separator + 1);
+    return !fraction.empty() && allDigits(fraction);
+}
+
 }  // namespace
+
+bool isCalendarDate(std::string_view yyyymmdd) {
+    if (yyyymmdd.size() != 8 || !allDigits(yyyymmdd)) return false;
+    const int year = numberOf(yyyymmdd.substr(0, 4));
+    const int month = numberOf(yyyymmdd.substr(4, 2));
+    const int day = numberOf(yyyymmdd.substr(6, 2));
+    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
+    constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+}
+
+bool hasValueForm(ValueForm form, std::string_view value) {
+    switch (form) {
+        case ValueForm::Free:
+            return true;
+        case ValueForm::Date:
+            return value.empty() || isCalendarDate(value);
+        case ValueForm::Locator:
+            return isWellFormedLocator(value);
+        case ValueForm::Number:
+            return value.empty() || isDecimalNumber(value);
+    }
+    return false;
+}
 
 const TitleField& titleField(int number) {
     if (number < 1 || number > kTitleFieldCount) throw std::out_of_range("title field number");

@@ -8,6 +8,15 @@
 
 namespace vhfedi {
 
+// What a typed value must look like beyond the common rules, so that the robots take the header
+// line it goes into.
+enum class ValueForm {
+    Free,
+    Date,     // empty, or YYYYMMDD of a real calendar day in the years 1900 to 2099
+    Locator,  // a full locator: A-R, A-R, 0-9, 0-9, A-X, A-X
+    Number,   // empty, or digits with at most one "," or "." between digits
+};
+
 // One numbered field of the title page dialogue.
 struct TitleField {
     int number;               // 1 to 49
@@ -16,6 +25,7 @@ struct TitleField {
     bool showsBandTable;      // the band table follows the prompt
     std::size_t minLength;    // shortest typed value accepted (0: an empty value passes)
     bool isRemarks;           // the last field: no value, the remarks editor takes over
+    ValueForm form = ValueForm::Free;
 };
 
 inline constexpr int kTitleFieldCount = 49;
@@ -26,6 +36,12 @@ inline constexpr std::size_t maxValueLength = 75;
 
 // The field with this number (1 to 49).
 const TitleField& titleField(int number);
+
+// Whether a value, as it would be stored, has the form.
+bool hasValueForm(ValueForm form, std::string_view value);
+
+// Eight digits YYYYMMDD that name a day of the calendar, in the years 1900 to 2099.
+bool isCalendarDate(std::string_view yyyymmdd);
 
 // The characters a value of fields 1 to 48 may hold: 10, 12 and 32 to 126.
 constexpr bool isAllowedCharacter(unsigned char c) {

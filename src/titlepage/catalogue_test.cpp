@@ -32,6 +32,7 @@ TEST(TitleFieldCatalogue, PromptsWithUnusualEndsStandExactly) {
 
 TEST(TitleFieldCatalogue, EntryRulesBelongToTheirFieldsOnly) {
     const std::set<int> upperCased{4, 5, 11, 13, 18, 20, 22, 23, 46, 47};
+    const std::set<int> numbers{25, 28, 29, 48};
     for (int n = 1; n <= kTitleFieldCount; ++n) {
         const TitleField& field = titleField(n);
         EXPECT_EQ(field.number, n);
@@ -40,6 +41,11 @@ TEST(TitleFieldCatalogue, EntryRulesBelongToTheirFieldsOnly) {
         EXPECT_EQ(field.showsBandTable, n == 10) << n;
         EXPECT_EQ(field.minLength, n == 10 ? 6u : 0u) << n;
         EXPECT_EQ(field.isRemarks, n == 49) << n;
+        const ValueForm form = n == 2 || n == 3        ? ValueForm::Date
+                               : n == 5                ? ValueForm::Locator
+                               : numbers.count(n) == 1 ? ValueForm::Number
+                                                       : ValueForm::Free;
+        EXPECT_EQ(field.form, form) << n;
     }
     EXPECT_EQ(maxValueLength, 75u);
     EXPECT_THROW(titleField(0), std::out_of_range);

@@ -8,12 +8,10 @@
 namespace vhfedi {
 namespace {
 
-// The 74th character of a line asks the write question at once.
+// The 74th character of a line wraps it at once.
 constexpr std::size_t kFullLine = 74;
 // A full line is wrapped at its last blank before the 74th position.
 constexpr std::size_t kLastWrapIndex = kFullLine - 2;
-// A full line without a blank that the operator keeps editing loses its last 7 characters.
-constexpr std::size_t kCutWithoutBlank = 67;
 // Rows are cleared over this many columns.
 constexpr std::size_t kClearWidth = 75;
 
@@ -66,10 +64,7 @@ bool RemarksEditor::processKey() {
     if (!takesIntoLine(static_cast<unsigned char>(c))) return false;
     currentLine_ += c;
     if (currentLine_.size() == kFullLine) {
-        console_.beep();
-        printCharacter(c);
-        console_.endLine();
-        askWriteQuestion();
+        wrapFullLine();
         return false;
     }
     printCharacter(c);
@@ -104,25 +99,30 @@ RemarksEditor::Answer RemarksEditor::readAnswer() {
     }
 }
 
-void RemarksEditor::writeTypedLine() {
-    clearTwoRowsAbove();
-    if (currentLine_.size() == kFullLine) {
-        const auto blank = currentLine_.find_last_of(' ', kLastWrapIndex);
-        if (blank != std::string::npos) {
-            // The unfinished last word moves to the next row and stays in the line.
-            const std::string writtenPart = currentLine_.substr(0, blank + 1);
-            currentLine_.erase(0, blank + 1);
-            console_.printLine(writtenPart);
-            console_.print(currentLine_);
-            writeLine(writtenPart);
-            return;
-        }
-        const std::string line = takeLine();
-        writeLine(line);
-        console_.printLine(line);
+// No question here: the operator types on while the line wraps, and a key typed in the meantime
+// must go into the text, not be taken for an answer.
+void RemarksEditor::wrapFullLine() {
+    console_.locate(console_.cursorRow(), 1);
+    console_.print(repeat(kClearWidth, 0));
+    console_.locate(console_.cursorRow(), 1);
+    const auto blank = currentLine_.find_last_of(' ', kLastWrapIndex);
+    if (blank != std::string::npos) {
+        // The unfinished last word moves to the next row and stays in the line.
+        const std::string writtenPart = currentLine_.substr(0, blank + 1);
+        currentLine_.erase(0, blank + 1);
+        console_.printLine(writtenPart);
+        console_.print(currentLine_);
+        writeLine(writtenPart);
         return;
     }
+    const std::string line = takeLine();
+    writeLine(line);
+    console_.printLine(line);
+}
+
+void RemarksEditor::writeTypedLine() {
     // The typed line stays on its row; the next one is typed below it.
+    clearTwoRowsAbove();
     writeLine(takeLine());
 }
 
@@ -136,18 +136,6 @@ std::string RemarksEditor::takeLine() {
 
 void RemarksEditor::keepEditingLine() {
     clearTwoRowsAbove();
-    if (currentLine_.size() == kFullLine) {
-        const auto blank = currentLine_.find_last_of(' ', kLastWrapIndex);
-        if (blank != std::string::npos) {
-            currentLine_.resize(blank + 1);
-            console_.print(currentLine_);
-            return;
-        }
-        currentLine_.resize(kCutWithoutBlank);
-        console_.locate(console_.cursorRow(), 1);
-        console_.print(currentLine_);
-        return;
-    }
     // Back onto the row of the typed line, which loses its last character.
     console_.locate(console_.cursorRow() - 1, 1);
     console_.print(repeat(kClearWidth, 0));

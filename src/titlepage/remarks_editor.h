@@ -1,5 +1,6 @@
 // The line editor for the free remarks that follow the title page values in the working file:
-// key by key, with a question before each line is written and a wrap at the last blank.
+// key by key, with a question before a line ended by Enter is written, and a line that reaches
+// its 74th character wrapped at its last blank at once.
 #pragma once
 
 #include <string>
@@ -29,6 +30,7 @@ private:
     bool processKey();
     void printCharacter(char c);
     void redrawLine();
+    void wrapFullLine();
     void askWriteQuestion();
     Answer readAnswer();
     void writeTypedLine();

@@ -1,9 +1,12 @@
 // The remarks editor driven key by key: the end of the remarks, the write question, the wrap
-// of a full line, the keep-editing cuts and lines that cannot be written.
+// of a full line while typing goes on, and lines that cannot be written.
 #include "titlepage/remarks_editor.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "console/scripted_console.h"
 #include "support/files.h"
@@ -27,9 +30,9 @@ struct EditorRun {
     ScriptedConsole console;
     Channels channels;
 
-    explicit EditorRun(std::string keys) : console(std::move(keys)) {
+    explicit EditorRun(std::string keys, int firstRow = kFirstRow) : console(std::move(keys)) {
         channels.openForOutput(WorkingFile::kName, WorkingFile::kChannel, true);
-        console.locate(kFirstRow, 1);
+        console.locate(firstRow, 1);
     }
 
     // True when the editor ended the remarks itself, false when the keys ran out first.
@@ -121,77 +124,133 @@ TEST(RemarksEditor, WhatCancelsThePendingEnd) {
     }
 }
 
-TEST(RemarksEditor, The74thCharacterRingsAndAsksAtOnce) {
-    {
-        EditorRun run(std::string(73, 'q') + "\r");
-        EXPECT_FALSE(run.finishes());
-        EXPECT_EQ(run.console.beeps(), 0);
-        EXPECT_EQ(run.row(kFirstRow), std::string(73, 'q'));
-        EXPECT_EQ(run.row(kFirstRow + 1), "");
-        EXPECT_EQ(run.row(kFirstRow + 2), kQuestion);
+// The written lines of a working file's remarks section, without their CR LF.
+std::vector<std::string> remarkLines(const std::string& file) {
+    std::vector<std::string> lines;
+    for (std::size_t at = kMarker.size(); at < file.size();) {
+        const auto end = file.find("\r\n", at);
+        lines.push_back(file.substr(at, end - at));
+        at = end + 2;
     }
-    {
-        EditorRun run(std::string(74, 'q'));
-        EXPECT_FALSE(run.finishes());
-        EXPECT_EQ(run.console.beeps(), 1);
-        EXPECT_EQ(run.row(kFirstRow), std::string(74, 'q'));
-        EXPECT_EQ(run.row(kFirstRow + 1), kQuestion);
-        EXPECT_EQ(run.file(), kMarker);
-    }
+    return lines;
 }
 
-TEST(RemarksEditor, FullLinesAreWrappedOrCutByTheAnswer) {
-    const std::string words = std::string(10, 'a') + " " + std::string(49, 'a') + " ";  // 61
-    const std::string lastWord(13, 'b');
-    const std::string withBlanks = words + lastWord;  // 74, last blank at position 61
-    struct Case {
-        const char* name;
-        std::string keys;
-        std::string remarks;
-        std::string firstRow;   // right after the answer
-        std::string secondRow;  // right after the answer
-    } cases[] = {
-        {"wrap at the last blank", withBlanks + "A", words + "\r\n", words, lastWord},
-        {"only blank at position 74", std::string(73, 'c') + " A", std::string(73, 'c') + " \r\n",
-         std::string(73, 'c'), ""},
-        {"no blank, kept editing", std::string(74, 'd') + "N", "", std::string(67, 'd'), ""},
-        {"only blank at position 74, kept editing", std::string(73, 'c') + " N", "",
-         std::string(67, 'c'), ""},
-        {"blanks, kept editing", withBlanks + "N", "", words, ""},
-        {"five characters, kept editing", "abcde\rN", "", "abcd", ""},
-    };
-    for (const auto& c : cases) {
-        EditorRun run(c.keys);
-        EXPECT_FALSE(run.finishes()) << c.name;
-        EXPECT_EQ(run.console.beeps(), c.keys.size() > 70 ? 1 : 0) << c.name;
-        EXPECT_EQ(run.row(kFirstRow), trimRight(c.firstRow)) << c.name;
-        EXPECT_EQ(run.row(kFirstRow + 1), c.secondRow) << c.name;
-        EXPECT_EQ(run.rowsHolding(kQuestion), 0) << c.name;
-        EXPECT_EQ(run.file(), kMarker + c.remarks) << c.name;
-    }
-}
-
-TEST(RemarksEditor, TypingGoesOnFromWhatAFullLineLeft) {
+// A line that reaches 74 characters wraps without a question, so every key typed on goes into
+// the text: nothing the operator types in one go is lost, whatever letters come after the 74th.
+TEST(RemarksEditor, TypingOnPastTheEndOfALineKeepsEveryKey) {
+    const std::string remark =
+        "Sobota vecer slusne podminky smer JN, v nedeli rano dest a vitr, "
+        "rotator se na deset minut zasekl.";
     const std::string words = std::string(60, 'a') + " ";
     const std::string lastWord(13, 'b');
+    std::string thirtyWords;
+    for (int i = 0; i < 30; ++i) thirtyWords += "slovo" + std::to_string(i % 10) + " ";
     struct Case {
         const char* name;
         std::string keys;
-        std::string remarks;
+        std::vector<std::string> lines;
     } cases[] = {
-        {"wrapped word goes on", words + lastWord + "Axy\rA\r\r",
-         words + "\r\n" + lastWord + "xy\r\n"},
-        {"line cut at its blank", words + lastWord + "NZ\rA\r\r", words + "Z\r\n"},
-        {"line cut to 67", std::string(74, 'd') + "NZ\rA\r\r", std::string(67, 'd') + "Z\r\n"},
-        {"line lost its last character", "abcde\rNZ\rA\r\r", "abcdZ\r\n"},
-        {"only blank at 74 leaves an empty line", std::string(73, 'c') + " A\r\r",
-         std::string(73, 'c') + " \r\n"},
+        {"a remark in one go, wrapped at its last blank",
+         remark + "\rA\r\r",
+         {"Sobota vecer slusne podminky smer JN, v nedeli rano dest a vitr, rotator ",
+          "se na deset minut zasekl."}},
+        {"no blank: the 74 characters are one line",
+         std::string(80, 'x') + "\rA\r\r",
+         {std::string(74, 'x'), std::string(6, 'x')}},
+        {"exactly 74, the only blank at 74",
+         std::string(73, 'c') + " \r\r",
+         {std::string(73, 'c') + " "}},
+        {"exactly 74 with blanks, then Enter", words + lastWord + "\rA\r\r", {words, lastWord}},
+        {"a and n after the 74th character are text",
+         words + lastWord + "anNA na\rA\r\r",
+         {words, lastWord + "anNA na"}},
+        {"A after 74 characters without a blank starts the next line",
+         std::string(74, 'd') + "A\rA\r\r",
+         {std::string(74, 'd'), "A"}},
+        {"Enter, then N: the line loses its last character", "abcde\rNZ\rA\r\r", {"abcdZ"}},
     };
     for (const auto& c : cases) {
         EditorRun run(c.keys);
         EXPECT_TRUE(run.finishes()) << c.name;
+        EXPECT_EQ(remarkLines(run.file()), c.lines) << c.name;
+        EXPECT_EQ(run.console.beeps(), 0) << c.name;
+    }
+
+    // Thirty words typed without a stop: the lines hold them all, in order, none longer than 74.
+    EditorRun run(thirtyWords + "\rA\r\r");
+    EXPECT_TRUE(run.finishes());
+    const auto lines = remarkLines(run.file());
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 74u) << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, thirtyWords);
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+// The screen after a wrap: the written part alone on the typed row, the unfinished word below
+// it with the cursor behind it, the rows above as they were, and no question anywhere.
+TEST(RemarksEditor, AWrappedLineLeavesTheWrittenPartOnItsRow) {
+    const std::string words = std::string(10, 'a') + " " + std::string(49, 'a') + " ";  // 61
+    const std::string lastWord(13, 'b');
+    struct Case {
+        const char* name;
+        int firstRow;
+        std::string keys;
+        int writtenRow;  // where the written part ends up
+        std::string written;
+        std::string below;
+    } cases[] = {
+        {"wrap at the last blank", kFirstRow, words + lastWord, kFirstRow, words, lastWord},
+        {"typing goes on behind the word", kFirstRow, words + lastWord + "xy", kFirstRow, words,
+         lastWord + "xy"},
+        {"no blank", kFirstRow, std::string(74, 'd'), kFirstRow, std::string(74, 'd'), ""},
+        // On the last row the screen scrolls once, to make room for the row below.
+        {"on the last row", Screen::kRows, words + lastWord, Screen::kRows - 1, words, lastWord},
+    };
+    for (const auto& c : cases) {
+        EditorRun run(c.keys, c.firstRow);
+        // What the title page left on the two rows above the typed row.
+        run.console.locate(c.firstRow - 2, 1);
+        run.console.printLine("two rows above");
+        run.console.printLine("the row above");
+        EXPECT_FALSE(run.finishes()) << c.name;
+        EXPECT_EQ(run.row(c.writtenRow - 2), "two rows above") << c.name;
+        EXPECT_EQ(run.row(c.writtenRow - 1), "the row above") << c.name;
+        EXPECT_EQ(run.row(c.writtenRow), trimRight(c.written)) << c.name;
+        EXPECT_EQ(run.row(c.writtenRow + 1), c.below) << c.name;
+        EXPECT_EQ(run.console.cursorRow(), c.writtenRow + 1) << c.name;
+        EXPECT_EQ(run.console.column(), static_cast<int>(c.below.size()) + 1) << c.name;
+        EXPECT_EQ(run.rowsHolding(kQuestion), 0) << c.name;
+        EXPECT_EQ(run.console.beeps(), 0) << c.name;
+        EXPECT_EQ(run.file(), kMarker + c.written + "\r\n") << c.name;
+    }
+}
+
+TEST(RemarksEditor, TheWriteQuestionAfterEnter) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string row;  // the typed row after the answer
+        std::string remarks;
+    } cases[] = {
+        {"73 characters, Enter: the question", std::string(73, 'q') + "\r", std::string(73, 'q'),
+         ""},
+        {"answer N: the line loses its last character", "abcde\rN", "abcd", ""},
+    };
+    for (const auto& c : cases) {
+        EditorRun run(c.keys);
+        EXPECT_FALSE(run.finishes()) << c.name;
+        EXPECT_EQ(run.row(kFirstRow), c.row) << c.name;
+        EXPECT_EQ(run.console.beeps(), 0) << c.name;
         EXPECT_EQ(run.file(), kMarker + c.remarks) << c.name;
     }
+    // Before the answer the question stands on the second row below the typed line.
+    EditorRun run(std::string(73, 'q') + "\r");
+    EXPECT_FALSE(run.finishes());
+    EXPECT_EQ(run.row(kFirstRow + 1), "");
+    EXPECT_EQ(run.row(kFirstRow + 2), kQuestion);
 }
 
 TEST(RemarksEditor, OtherAnswerKeysAreIgnoredAndTheQuestionIsNotRepeated) {
@@ -244,14 +303,12 @@ TEST(RemarksEditor, LinesThatCannotBeWrittenAreDroppedSilently) {
 
     // From the first key on every failed line is dropped and typing goes on. The full line
     // without a blank leaves the editor although it was not written, so the next full line
-    // asks at its own 74th character and wraps.
+    // wraps at its own 74th character.
     const std::string words = std::string(60, 'b') + " ";
-    console.type("first\rA" + std::string(74, 'a') + "A" + words + std::string(13, 'c') + "A" +
-                 "last\rA\r\r");
+    console.type("first\rA" + std::string(74, 'a') + words + std::string(13, 'c') + "last\rA\r\r");
     console.locate(kFirstRow, 1);
     editor.keyLoop();
     EXPECT_EQ(console.keysLeft(), 0u);
-    EXPECT_EQ(console.beeps(), 2);
     std::string screen = console.screen().text();
     EXPECT_EQ(screen.find(kQuestion), std::string::npos);
     EXPECT_EQ(screen.find("aaaa"), std::string::npos);

@@ -14,8 +14,11 @@ namespace vhfedi {
 class TitlePage {
 public:
     // The fields the run fills or reads itself.
+    static constexpr int kFirstDayField = 2;
+    static constexpr int kSecondDayField = 3;
     static constexpr int kCallsignField = 4;  // names the EDI file
     static constexpr int kOwnLocatorField = 5;
+    static constexpr int kBandField = 10;
     static constexpr int kQsoCountField = 30;
     static constexpr int kPointsField = 32;
     static constexpr int kOdxCallField = 46;

@@ -28,11 +28,7 @@ TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels, Title
 
 void TitlePageDialogue::startTitlePage() {
     console_.clearScreen();
-    if (!keepsBackup()) {
-        channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
-        channels_.openForOutput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
-        WorkingFile::copyToBackup(channels_);
-    }
+    backUpWorkingFile();
     channels_.closeAll();
     console_.printLine("Chcete upravit obsah titulni strany? (A/N)");
     editMode_ = console_.askYes();
@@ -41,16 +37,30 @@ void TitlePageDialogue::startTitlePage() {
     newTitlePage();
 }
 
-// A run that ended before its title page was complete left a short working file; copied over a
-// complete backup, it would take the last whole title page with it. Without a working file the
-// title page starts empty: its error 53 comes here, before any backup is touched.
-bool TitlePageDialogue::keepsBackup() {
-    if (WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel)) return false;
+// The backup is what edit mode offers, so it must hold what the operator confirmed last. A run
+// that ended before its title page was complete left a short working file: copied alone over a
+// complete backup, it would take the rest of the last whole title page with it, so the backup
+// keeps that rest behind the short file's lines. Without a working file the title page starts
+// empty: its error 53 comes here, before any backup is touched.
+void TitlePageDialogue::backUpWorkingFile() {
+    const bool complete =
+        WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel);
+    std::string backup = readWholeFile(WorkingFile::kName);
+    if (!complete && backupIsComplete()) {
+        auto merged =
+            WorkingFile::backupAfterShortRun(backup, readWholeFile(WorkingFile::kBackupName));
+        if (!merged) return;
+        backup = std::move(*merged);
+    }
+    replaceWholeFile(WorkingFile::kBackupName, backup);
+}
+
+bool TitlePageDialogue::backupIsComplete() {
     try {
         return WorkingFile::isComplete(channels_, WorkingFile::kBackupName,
                                        WorkingFile::kBackupChannel);
     } catch (const RuntimeError&) {
-        // No backup, or one that cannot be read: the copy is made and reports what fails.
+        // No backup, or one that cannot be read: the working file is copied over it.
         channels_.close(WorkingFile::kBackupChannel);
         return false;
     }
@@ -155,7 +165,8 @@ bool TitlePageDialogue::typeValue(const TitleField& field, std::string& value) {
         console_.printLine("zapis je prilis dlouhy");
         return false;
     }
-    if (value.size() < field.minLength) {
+    // A date, locator or number the robots cannot read is refused as a short band is.
+    if (value.size() < field.minLength || !hasValueForm(field.form, value)) {
         console_.printLine("neuplny nebo nespravny udaj");
         return false;
     }

@@ -17,8 +17,8 @@ class TitlePageDialogue {
 public:
     TitlePageDialogue(Console& console, Channels& channels, TitlePage& titlePage);
 
-    // The whole stage: copies the old working file to the backup, asks whether to edit it, then
-    // runs newTitlePage. A missing working file raises error 53; the caller then goes on at
+    // The whole stage: backs up the old working file, asks whether to edit it, then runs
+    // newTitlePage. A missing working file raises error 53; the caller then goes on at
     // newTitlePage.
     void startTitlePage();
 
@@ -34,8 +34,10 @@ public:
 private:
     enum class OldValue { Taken, BackupEnded, Remarks };
 
-    // True when the backup holds a complete title page and the working file does not.
-    bool keepsBackup();
+    // Writes the backup from the working file as it stands, and from the old backup when the
+    // working file is short and the old backup complete.
+    void backUpWorkingFile();
+    bool backupIsComplete();
     void openNewWorkingFile();
     // False when the backup ran out in edit mode and the entry has to start again.
     bool enterFields();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -73,8 +74,18 @@ std::string confirmed(std::string_view reply) {
     return std::string(reply) + "\ra";
 }
 
-// A plain value for every field that fits its rules ("f10 ok" has the six characters of a band).
+// A value for every field that fits its rules ("f10 ok" has the six characters of a band).
 std::string fillerReply(int field) {
+    switch (titleField(field).form) {
+        case ValueForm::Date:
+            return "2024070" + std::to_string(field + 4);
+        case ValueForm::Locator:
+            return "jo70aa";
+        case ValueForm::Number:
+            return std::to_string(field);
+        case ValueForm::Free:
+            break;
+    }
     return "f" + std::to_string(field) + " ok";
 }
 
@@ -219,12 +230,9 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(run.run(), RunOutcome::Completed);
     EXPECT_EQ(run.console.keysLeft(), 0u);
 
-    EXPECT_EQ(readFile(WorkingFile::kName),
-              firstLines(complete, kTitleValueCount) + "[Remarks]\r\n");
-    // The backup has one line per item: the remark with commas falls apart, quoted values stay.
-    EXPECT_EQ(readFile(WorkingFile::kBackupName),
-              firstLines(complete, kTitleValueCount) +
-                  "[Remarks]\r\nZavod probehl bez problemu\r\nx\r\ny\r\ndruhy radek\r\n");
+    EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, kTitleValueCount) + "[Remarks]\r\n");
+    // The backup is a true copy: the remark with commas stays one line, quoted values stay quoted.
+    EXPECT_EQ(readFile(WorkingFile::kBackupName), complete);
     EXPECT_EQ(run.stages.titlePage.value(7), "Snezka, 1603 m");
     EXPECT_EQ(run.stages.titlePage.value(8), "  pod vrcholem");
     EXPECT_EQ(run.stages.titlePage.value(10), "1,3 GHz");
@@ -351,6 +359,53 @@ TEST(TitlePageDialogue, TypedValueRules) {
         {1, "a\nb", forbidden, ""},
         {1, "\"\"x\"", forbidden, ""},
         {1, "\"a, \"b\"", forbidden, ""},
+        // Dates: empty, or a real day as YYYYMMDD.
+        {2, "20240706", "", "20240706"},
+        {3, "20240229", "", "20240229"},
+        {2, "20000229", "", "20000229"},
+        {2, "19000101", "", "19000101"},
+        {3, "20991231", "", "20991231"},
+        {2, "7.9.2024", tooShort, ""},
+        {2, "2024-07-06", tooShort, ""},
+        {3, "20240230", tooShort, ""},
+        {2, "20230229", tooShort, ""},
+        {2, "19000229", tooShort, ""},
+        {2, "20240431", tooShort, ""},
+        {2, "18991231", tooShort, ""},
+        {3, "21000101", tooShort, ""},
+        {2, "20241301", tooShort, ""},
+        {2, "20240700", tooShort, ""},
+        {2, "2024070", tooShort, ""},
+        {2, "202407061", tooShort, ""},
+        {2, "\" 20240706\"", tooShort, ""},
+        // The length rule comes first, then the form, then the characters.
+        {2, std::string(76, '2'), tooLong, ""},
+        {2, "2024\t0706", tooShort, ""},
+        // The own locator: six characters of a full locator, upper-cased first.
+        {5, "jo70ec", "", "JO70EC"},
+        {5, "RR99XX", "", "RR99XX"},
+        {5, "", tooShort, ""},
+        {5, "JO70EC12", tooShort, ""},
+        {5, "JO70", tooShort, ""},
+        {5, "JO70ZZ", tooShort, ""},
+        {5, "ZZ99ZZ", tooShort, ""},
+        {5, "J070FN", tooShort, ""},
+        // Numbers: empty, or digits with one decimal separator between digits.
+        {25, "750", "", "750"},
+        {25, "1,5", "", "\"1,5\""},
+        {28, "0.5", "", "0.5"},
+        {29, "", "", ""},
+        {25, "750 W", tooShort, ""},
+        {25, "1,5,0", tooShort, ""},
+        {28, "12.", tooShort, ""},
+        {29, ".5", tooShort, ""},
+        {48, "1,.5", tooShort, ""},
+        {48, "-5", tooShort, ""},
+        {25, "1 000", tooShort, ""},
+        {25, "5e3", tooShort, ""},
+        // Fields without a form take what the common rules let through.
+        {30, "many", "", "many"},
+        {47, "JO70", "", "JO70"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -385,12 +440,12 @@ TEST(TitlePageDialogue, TypedValueRules) {
 TEST(TitlePageDialogue, ConfirmationListsTheLastSixteenFields) {
     {
         TempDir dir;
-        StageRun run(fillersBefore(3) + "v3\r");
+        StageRun run(fillersBefore(3) + "20240707\r");
         EXPECT_EQ(run.run(), RunOutcome::InputEnded);
         const auto rows = run.rows();
         EXPECT_EQ(rows[1], "NAZEV ZAVODU : " + std::string(29, ' ') + "f1 ok");
-        EXPECT_EQ(rows[2], "DATUM PRVNIHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "f2 ok");
-        EXPECT_EQ(rows[3], "DATUM DRUHEHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "v3");
+        EXPECT_EQ(rows[2], "DATUM PRVNIHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "20240706");
+        EXPECT_EQ(rows[3], "DATUM DRUHEHO DNE (YYYYMMDD) : " + std::string(13, ' ') + "20240707");
         EXPECT_EQ(rows[4], "");
         EXPECT_EQ(rows[5], "");
         EXPECT_EQ(rows[6], kQuestion);
@@ -422,14 +477,14 @@ TEST(TitlePageDialogue, ConfirmationKeys) {
     {
         // Escape ends the run; the lines confirmed so far stay in the working file.
         TempDir dir;
-        StageRun run(fillersBefore(3) + "v3\r\x1b" + "more keys");
+        StageRun run(fillersBefore(3) + "20240707\r\x1b" + "more keys");
         EXPECT_EQ(run.run(), RunOutcome::OperatorEnded);
         EXPECT_EQ(readFile(WorkingFile::kName), fillerLines(2));
     }
     for (const std::string& key : {std::string("\0H", 2), std::string("n"), std::string("x")}) {
         // Any other key asks the same field again, right below the question.
         TempDir dir;
-        StageRun run("v1\r" + key + confirmed("w1") + "v2\r");
+        StageRun run("v1\r" + key + confirmed("w1") + "20240706\r");
         EXPECT_EQ(run.run(), RunOutcome::InputEnded);
         EXPECT_EQ(readFile(WorkingFile::kName), "w1\r\n");
         EXPECT_EQ(run.lastRowStarting("DATUM PRVNIHO DNE (YYYYMMDD) : "), 2);
@@ -455,69 +510,104 @@ TEST(TitlePageDialogue, OtherRunTimeErrorsAtStageOneEndTheRunWithTheGeneralMessa
     EXPECT_EQ(run.console.keysLeft(), 1u);
 }
 
-// A run that ended before field 49 leaves a short working file; a complete backup must survive
-// the next start, and the edit question then offers the backup's values.
-TEST(TitlePageDialogue, BackupOfTheLastCompleteTitlePage) {
+// A run that ended before field 49 leaves a short working file, whose lines are the values the
+// operator confirmed last. The next start keeps them in the backup, ahead of the rest of a
+// complete backup, so that edit mode offers each value as it was last confirmed; in every other
+// case the backup is a true copy of the working file.
+TEST(TitlePageDialogue, BackupOfTheLastConfirmedTitlePage) {
     const std::string complete = dataFile("titlepage/complete.dat");
-    const std::string older = "Starsi zavod" + complete.substr(complete.find("\r\n"));
-    const std::string shortFile = firstLines(complete, 20);
+    std::string older;
+    for (int field = 1; field <= kTitleValueCount; ++field) {
+        older += "old " + std::to_string(field) + "\r\n";
+    }
+    older += "[Remarks]\r\nstara poznamka, s carkou\r\n";
     const std::string shortOlder = firstLines(older, 20);
-    // The copy makes every item a line: the remark line with commas becomes three.
-    std::string copied = complete;
-    const std::string remark = "Zavod probehl bez problemu, x, y";
-    copied.replace(copied.find(remark), remark.size(), "Zavod probehl bez problemu\r\nx\r\ny");
-    enum class Shown { FirstValue, NoQuestion };
+    // The old backup from its line `from` on.
+    const auto olderFrom = [&](int from) {
+        return older.substr(firstLines(older, from - 1).size());
+    };
+    enum class Edit { AllOffered, BackupRunsOut, NoQuestion };
     struct Case {
         const char* why;
         std::optional<std::string> working;
         std::optional<std::string> backup;
         std::string backupAfter;  // the backup once the stage has started
-        Shown shown;
-        const char* firstOldValue;  // the value of field 1 that edit mode offers
+        Edit edit;                // edit mode answered A through all fields
     } cases[] = {
-        {"complete over complete: copied", complete, older, copied, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"complete over short: copied", complete, shortOlder, copied, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"complete, no backup: copied", complete, std::nullopt, copied, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"short over complete: kept", shortFile, older, older, Shown::FirstValue, "Starsi zavod"},
-        {"short over short: copied", shortFile, shortOlder, shortFile, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"short, no backup: copied", shortFile, std::nullopt, shortFile, Shown::FirstValue,
-         "Polni den mladeze"},
-        {"empty over complete: kept", "", older, older, Shown::FirstValue, "Starsi zavod"},
-        {"empty over short: copied", "", shortOlder, "", Shown::FirstValue, nullptr},
-        {"missing over complete: untouched", std::nullopt, older, older, Shown::NoQuestion,
-         nullptr},
-        {"missing over short: untouched", std::nullopt, shortOlder, shortOlder, Shown::NoQuestion,
-         nullptr},
+        {"0 values over complete: kept", "", older, older, Edit::AllOffered},
+        {"0 values over short: copied", "", shortOlder, "", Edit::BackupRunsOut},
+        {"0 values, no backup: copied", "", std::nullopt, "", Edit::BackupRunsOut},
+        {"1 value over complete: it, then the rest", firstLines(complete, 1), older,
+         firstLines(complete, 1) + olderFrom(2), Edit::AllOffered},
+        {"1 value over short: copied", firstLines(complete, 1), shortOlder, firstLines(complete, 1),
+         Edit::BackupRunsOut},
+        {"1 value, no backup: copied", firstLines(complete, 1), std::nullopt,
+         firstLines(complete, 1), Edit::BackupRunsOut},
+        {"47 values over complete: they, then the rest", firstLines(complete, 47), older,
+         firstLines(complete, 47) + olderFrom(48), Edit::AllOffered},
+        {"47 values over short: copied", firstLines(complete, 47), shortOlder,
+         firstLines(complete, 47), Edit::BackupRunsOut},
+        {"47 values, no backup: copied", firstLines(complete, 47), std::nullopt,
+         firstLines(complete, 47), Edit::BackupRunsOut},
+        {"complete over complete: copied", complete, older, complete, Edit::AllOffered},
+        {"complete over short: copied", complete, shortOlder, complete, Edit::AllOffered},
+        {"complete, no backup: copied", complete, std::nullopt, complete, Edit::AllOffered},
+        {"missing over complete: untouched", std::nullopt, older, older, Edit::NoQuestion},
+        {"missing over short: untouched", std::nullopt, shortOlder, shortOlder, Edit::NoQuestion},
     };
     for (const Case& c : cases) {
         TempDir dir;
         if (c.working) writeFile(WorkingFile::kName, *c.working);
         if (c.backup) writeFile(WorkingFile::kBackupName, *c.backup);
-        // Edit mode, then Escape at the first confirmation.
-        StageRun run("a\x1b");
+        // A at the edit question and at every value the backup offers.
+        const auto lines = std::count(c.backupAfter.begin(), c.backupAfter.end(), '\n');
+        std::string keys = "a" + std::string(std::min<std::size_t>(lines, kTitleValueCount), 'a');
+        if (c.edit == Edit::AllOffered) keys += "\r\r";
+        if (c.edit == Edit::NoQuestion) keys.clear();
+        StageRun run(keys);
         const RunOutcome outcome = run.run();
         EXPECT_EQ(readFile(WorkingFile::kBackupName), c.backupAfter) << c.why;
-        const std::string screen = run.console.screen().text();
-        if (c.shown == Shown::NoQuestion) {
-            EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
-            EXPECT_EQ(run.rows()[1], kMissingFile) << c.why;
-            continue;
+        EXPECT_FALSE(std::filesystem::exists("reg1test.bak.tmp")) << c.why;
+        switch (c.edit) {
+            case Edit::AllOffered:
+                // Confirming every offered value writes the backup's 48 value lines.
+                EXPECT_EQ(outcome, RunOutcome::Completed) << c.why;
+                EXPECT_EQ(readFile(WorkingFile::kName),
+                          firstLines(c.backupAfter, kTitleValueCount) + "[Remarks]\r\n")
+                    << c.why;
+                break;
+            case Edit::BackupRunsOut:
+                // Each value of the short backup is offered, then the entry starts again.
+                EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
+                EXPECT_EQ(run.rows()[1], "vychozi soubor neni k dispozici, nebo neni kompletni.")
+                    << c.why;
+                EXPECT_EQ(readFile(WorkingFile::kName), "") << c.why;
+                break;
+            case Edit::NoQuestion:
+                EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
+                EXPECT_EQ(run.rows()[1], kMissingFile) << c.why;
+                break;
         }
-        if (c.firstOldValue == nullptr) {
-            // An empty backup has no old value: the entry starts again in new mode.
-            EXPECT_EQ(outcome, RunOutcome::InputEnded) << c.why;
-            EXPECT_NE(screen.find("vychozi soubor neni k dispozici, nebo neni kompletni."),
-                      std::string::npos)
-                << c.why;
-            continue;
-        }
-        EXPECT_EQ(outcome, RunOutcome::OperatorEnded) << c.why;
-        EXPECT_EQ(run.rows()[1].substr(0, 12), "NAZEV ZAVODU") << c.why;
-        EXPECT_EQ(trimLeft(run.rows()[1].substr(14)), c.firstOldValue) << c.why;
+    }
+}
+
+// The backup is the working file byte for byte, whatever its lines hold, and edit mode reads it
+// as it reads the working file: remark lines with commas, quoted values, a remark typed with
+// Ctrl+Enter, LF and lone CR line ends and a missing last line end all come through.
+TEST(TitlePageDialogue, BackupIsATrueCopy) {
+    const std::string complete = dataFile("titlepage/complete.dat");
+    const std::string files[] = {
+        complete,
+        complete + "a remark with\na Ctrl+Enter\r\n\"quoted, with a comma\"\r\n,,\r\n",
+        firstLines(complete, 5) + "\"  lead\"\nplain\rno line end",
+    };
+    for (const std::string& file : files) {
+        TempDir dir;
+        writeFile(WorkingFile::kName, file);
+        writeFile(WorkingFile::kBackupName, "earlier\r\n");
+        StageRun run("n");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        EXPECT_EQ(readFile(WorkingFile::kBackupName), file);
     }
 }
 
@@ -567,6 +657,40 @@ TEST(TitlePageDialogue, EditModeOffersTheOldValuesOnly) {
     run.stages.titlePageDialogue.offer(5, "JN79XX");
     EXPECT_EQ(run.run(), RunOutcome::InputEnded);
     EXPECT_EQ(readFile(WorkingFile::kName), firstLines(dataFile("titlepage/complete.dat"), 5));
+}
+
+// The forms hold for what the operator types, in new mode and as a replacement in edit mode;
+// an old value taken with A and an offered value are taken as they are.
+TEST(TitlePageDialogue, OnlyTypedValuesAreHeldToTheirForms) {
+    const std::string refused = "neuplny nebo nespravny udaj";
+    std::string complete = dataFile("titlepage/complete.dat");
+    const std::string power = "\r\n25\r\n";
+    complete.replace(complete.find(power), power.size(), "\r\n750 W\r\n");
+    {
+        TempDir dir;
+        writeFile(WorkingFile::kName, complete);
+        StageRun run("a" + std::string(25, 'a'));
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 25));
+        EXPECT_EQ(run.lastRowStarting(refused), 0);
+    }
+    {
+        TempDir dir;
+        writeFile(WorkingFile::kName, complete);
+        // Field 2's old value declined: the replacement typed is refused and the field asked.
+        StageRun run("aan7.9.2024\r");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 1));
+        const int message = run.lastRowStarting(refused);
+        ASSERT_GT(message, 0);
+        EXPECT_EQ(run.rows()[static_cast<std::size_t>(message + 1)],
+                  "DATUM PRVNIHO DNE (YYYYMMDD)?");
+    }
+    TempDir dir;
+    StageRun run(fillersBefore(25) + "a");
+    run.stages.titlePageDialogue.offer(25, "750 W");
+    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+    EXPECT_EQ(readFile(WorkingFile::kName), fillerLines(24) + "750 W\r\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Value lines of the working file and the backup copy.
+// Value lines of the working file, and the backup after a short run.
 #include "titlepage/working_file.h"
 
 namespace vhfedi {
@@ -7,6 +7,14 @@ namespace {
 bool needsQuotes(std::string_view value) {
     if (value.empty()) return false;
     return value.find(',') != std::string_view::npos || value.front() == ' ' || value.back() == ' ';
+}
+
+// Where the next line starts after the one that starts at `from`.
+std::size_t afterLine(std::string_view text, std::size_t from) {
+    const auto end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) return text.size();
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
+    return end + 1;
 }
 
 }  // namespace
@@ -27,13 +35,18 @@ bool WorkingFile::keepsWhole(std::string_view value) {
     return !(needsQuotes(value) && value.find('"') != std::string_view::npos);
 }
 
-void WorkingFile::copyToBackup(Channels& channels) {
-    std::string item;
-    Printer& backup = channels.output(kBackupChannel);
-    while (!channels.atEnd(kChannel)) {
-        channels.readItem(kChannel, item);
-        backup.printLine(valueLine(item));
+std::optional<std::string> WorkingFile::backupAfterShortRun(std::string_view workingFile,
+                                                            std::string_view completeBackup) {
+    const std::string_view lines = workingFile.substr(0, workingFile.find('\x1a'));
+    if (lines.empty()) return std::nullopt;
+    std::string backup(lines);
+    if (!backup.ends_with('\r') && !backup.ends_with('\n')) backup += "\r\n";
+    std::size_t rest = 0;
+    for (std::size_t at = 0; at < lines.size(); at = afterLine(lines, at)) {
+        rest = afterLine(completeBackup, rest);
     }
+    backup += completeBackup.substr(rest);
+    return backup;
 }
 
 bool WorkingFile::isComplete(Channels& channels, const std::string& name, Channel channel) {

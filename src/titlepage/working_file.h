@@ -1,7 +1,8 @@
 // The title page working file reg1test.dat and its backup reg1test.bak: their names and
-// channels, how a value is stored on its line, and the copy of the old file into the backup.
+// channels, how a value is stored on its line, and what the backup holds after a short run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,13 @@ struct WorkingFile {
     // readItem has no way to take a double quote into a quoted item.
     static bool keepsWhole(std::string_view value);
 
-    // Every item of the working file on the working channel becomes one line of the backup on
-    // the backup channel, stored by the same rule as the values.
-    static void copyToBackup(Channels& channels);
+    // The backup after a run that ended before its title page was complete: the lines of the
+    // short working file, each as last confirmed (a missing last line end added as CR LF), then
+    // the old complete backup byte for byte from the line after them to its end. Lines end at
+    // CR LF, LF or a lone CR, and a character 26 ends the working file, as readLine reads them.
+    // Nothing when the working file holds no line: the old backup stays as it is.
+    static std::optional<std::string> backupAfterShortRun(std::string_view workingFile,
+                                                          std::string_view completeBackup);
 
     // Whether the file holds a whole title page: the 48 values and at least one item after them
     // (the marker line), as edit mode finds it when field 49 is due. The file is read on the

@@ -1,7 +1,10 @@
-// Value lines of the working file read back with readItem, and the backup copy.
+// Value lines of the working file read back with readItem, and the backup after a short run.
 #include "titlepage/working_file.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "support/files.h"
 
@@ -48,19 +51,31 @@ TEST(WorkingFileValueLine, ValuesNoLineCanGiveBackWhole) {
     }
 }
 
-TEST(WorkingFileBackup, EveryItemBecomesOneLineAndQuotedValuesStayWhole) {
-    TempDir dir;
-    writeFile(WorkingFile::kName,
-              "x,y\r\nplain value\r\n\"1,3 GHz\"\r\n   lead\r\n\r\n\" keep \"\r\n\"a\"b\r\n"
-              "[Remarks]\r\nfirst, second\r\n");
-    Channels channels;
-    channels.openForInput(WorkingFile::kName, WorkingFile::kChannel);
-    channels.openForOutput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
-    WorkingFile::copyToBackup(channels);
-    channels.closeAll();
-    EXPECT_EQ(readFile(WorkingFile::kBackupName),
-              "x\r\ny\r\nplain value\r\n\"1,3 GHz\"\r\nlead\r\n\r\n\" keep \"\r\na\r\n"
-              "[Remarks]\r\nfirst\r\nsecond\r\n");
+// A short working file's lines, then the old backup from the line after them: the line ends of
+// both as they are, whichever of CR LF, LF and a lone CR they are.
+TEST(WorkingFileBackup, AfterAShortRunTheShortFileThenTheRestOfTheOldBackup) {
+    const std::string old = "o1\r\no2\no3\ro4\r\n[Remarks]\r\nr, 1\r\n";
+    struct Case {
+        const char* name;
+        std::string working;
+        std::optional<std::string> backup;
+    } cases[] = {
+        {"no line: the old backup stays", "", std::nullopt},
+        {"Ctrl-Z first: no line either", "\x1aw1\r\n", std::nullopt},
+        {"one line", "w1\r\n", "w1\r\no2\no3\ro4\r\n[Remarks]\r\nr, 1\r\n"},
+        {"three lines, LF and lone CR ends counted", "w1\nw2\rw3\r\n",
+         "w1\nw2\rw3\r\no4\r\n[Remarks]\r\nr, 1\r\n"},
+        {"the missing last line end is added", "w1\r\nw2",
+         "w1\r\nw2\r\no3\ro4\r\n[Remarks]\r\nr, 1\r\n"},
+        {"an empty line counts", "\r\n\r\n", "\r\n\r\no3\ro4\r\n[Remarks]\r\nr, 1\r\n"},
+        {"Ctrl-Z ends the working file", "w1\r\nw2\x1a w3\r\n",
+         "w1\r\nw2\r\no3\ro4\r\n[Remarks]\r\nr, 1\r\n"},
+        {"more lines than the backup has", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WorkingFile::backupAfterShortRun(c.working, old), c.backup) << c.name;
+    }
 }
 
 }  // namespace

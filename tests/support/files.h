@@ -82,6 +82,8 @@ inline const std::filesystem::path kSourceDir = VHFEDI_SOURCE_DIR;
 inline const std::filesystem::path kSampleExpected =
     std::filesystem::path(VHFEDI_SOURCE_DIR) / "tests" / "data" / "sample";
 inline const std::string kSampleStartKeys = "sample\rJO70EC\rAA";
+// The EDI file that a run of the sample writes, named after its callsign.
+inline const std::string kSampleEdiFile = "OK1ABC.edi";
 
 // The keys of a whole first run on the bundled sample, as examples/sample.keys holds them.
 inline std::string sampleKeys() {

@@ -1,0 +1,42 @@
+// The check of an EDI (REG1TEST) contest file before it is sent: what the contest robots will
+// refuse, drop or misread in it, found from the file's name and bytes alone, so that a file from
+// any logger can be checked and a table of damaged files tests every rule without a disk.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vhfedi {
+
+enum class FindingKind { Error, Warning };
+
+// One thing the robot will not take as it stands. An error loses the file or a record; a warning
+// is worth knowing, but the robot takes the file.
+struct EdiFinding {
+    std::size_t line = 0;  // counted from 1; 0 for a finding about the whole file
+    FindingKind kind = FindingKind::Error;
+    std::string text;  // what is wrong, and what the robot does with it
+};
+
+struct EdiCheck {
+    // The whole file's findings first, then by line.
+    std::vector<EdiFinding> findings;
+    // The lines after [QSORecords;N], as the robot counts them.
+    std::size_t records = 0;
+
+    std::size_t errors() const;
+    std::size_t warnings() const;
+};
+
+// `fileName` as the operator gave it; only its last part matters, for the upload forms.
+EdiCheck checkEdiFile(std::string_view fileName, std::string_view bytes);
+
+// "OK1ABC.edi:12: error: ..." or, for the whole file, "OK1ABC.edi: warning: ...".
+std::string findingLine(std::string_view fileName, const EdiFinding& finding);
+
+// "OK1ABC.edi: 62 QSOs, 0 errors, 1 warning".
+std::string checkSummary(std::string_view fileName, const EdiCheck& check);
+
+}  // namespace vhfedi

@@ -1,0 +1,155 @@
+// The log's dates and bands on the title page and at the end of the run: the values offered,
+// taken, replaced and absent, and the note on a log of more than one band.
+#include "run/log_findings.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/scripted_console.h"
+#include "run/run_loop.h"
+#include "support/files.h"
+#include "textfiles/runtime_error.h"
+
+namespace vhfedi {
+namespace {
+
+using testing::crlfLines;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+TEST(TitlePageDate, TheLogsDayMonthAndYearAsYyyymmdd) {
+    struct Case {
+        const char* ddmmyy;
+        std::optional<std::string> date;
+    } cases[] = {
+        {"060724", "20240706"},   {"290224", "20240229"},   {"010100", "20000101"},
+        {"311279", "20791231"},   {"010180", "19800101"},   {"311299", "19991231"},
+        {"290223", std::nullopt},  // no such day
+        {"290200", "20000229"},   {"320724", std::nullopt}, {"310624", std::nullopt},
+        {"061324", std::nullopt}, {"000724", std::nullopt}, {"060024", std::nullopt},
+        {"06  24", std::nullopt},  // the month before any month name was known
+        {"  0724", std::nullopt}, {"0607  ", std::nullopt}, {"06072x", std::nullopt},
+        {"", std::nullopt},       {"0607", std::nullopt},   {"0607241", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(titlePageDate(c.ddmmyy), c.date) << c.ddmmyy;
+}
+
+TEST(BandDesignation, OnlyTheBandsOfTheTableTheLoggerNames) {
+    struct Case {
+        const char* band;
+        std::optional<std::string> designation;
+    } cases[] = {
+        {"   50", "50 MHz"},     {"  144", "144 MHz"},    {"432  ", "432 MHz"},
+        {"144  ", std::nullopt}, {"1GH  ", std::nullopt}, {"222  ", std::nullopt},
+        {"6    ", std::nullopt}, {"432", std::nullopt},   {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bandDesignation(c.band), c.designation) << c.band;
+}
+
+TEST(MultiBandNotice, OnlyForMoreThanOneBand) {
+    const std::string tail = "; an EDI file is for one band: split the log by band";
+    struct Case {
+        std::vector<BandCount> bands;
+        std::optional<std::string> notice;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{{"144", 62}}, std::nullopt},
+        {{{"144", 20}, {"432", 3}},
+         "vhfedi: the log holds QSOs on 2 bands (144: 20, 432: 3)" + tail},
+        {{{"432", 1}, {"50", 7}, {"1GH", 2}},
+         "vhfedi: the log holds QSOs on 3 bands (432: 1, 50: 7, 1GH: 2)" + tail},
+        {{{"1\x1b[", 1}, {"8\x7f", 2}},
+         "vhfedi: the log holds QSOs on 2 bands (1?[: 1, 8?: 2)" + tail},
+    };
+    for (const auto& c : cases) EXPECT_EQ(multiBandNotice(c.bands), c.notice);
+}
+
+// A QSO line of the log: the band prefix and mode in S + 4 columns, then the fields from the day
+// on, every one at its offset.
+std::string qsoLine(const std::string& bandAndMode, const std::string& date) {
+    return bandAndMode + " " + date + " 14:02    1  OK1KPA         59   59     3  JO70IF" +
+           "             28\r\n";
+}
+
+// The run from the start dialogue to field 10 of a first title page, on a log of these QSO
+// lines: the working file's lines and the rows of the screen, by field.
+std::vector<std::string> titlePageLines(const std::string& qsos, const std::string& fieldKeys,
+                                        std::vector<BandCount>* bands = nullptr) {
+    TempDir dir;
+    writeFile("log.dat", "TEST CONTEST\r\n" + qsos);
+    ScriptedConsole console("log\rJO70EC\rNN" + fieldKeys);
+    Channels channels;
+    RunReport report;
+    EXPECT_THROW(runStages(console, channels, &report), RunEnded);
+    channels.closeAll();
+    EXPECT_EQ(console.keysLeft(), 0u);
+    if (bands != nullptr) *bands = report.bands;
+    return crlfLines(readFile("reg1test.dat"));
+}
+
+// Keys for fields 1 to 10 of the title page: field 1 typed, the keys of fields 2 and 3, field 4
+// typed, the own locator offered and taken, fields 6 to 9 typed, the keys of field 10.
+std::string fieldKeys(const std::string& days, const std::string& band) {
+    return "x\rA" + days + "c\rAA6\rA7\rA8\rA9\rA" + band;
+}
+
+TEST(LogOffers, DaysAndBandTakenReplacedOrAbsent) {
+    const std::string twoDays = qsoLine("2SSB", "06-Jul-24") + qsoLine("2SSB", "07-Jul-24");
+    struct Case {
+        const char* why;
+        std::string qsos;
+        std::string keys;
+        std::vector<std::string> fields2To10;
+    } cases[] = {
+        {"taken with one key each",
+         twoDays,
+         fieldKeys("AA", "A"),
+         {"20240706", "20240707", "C", "JO70EC", "6", "7", "8", "9", "144 MHz"}},
+        {"one day: the same date twice",
+         qsoLine("2SSB", "06-Jul-24") + qsoLine("6SSB", "06-Jul-24"),
+         fieldKeys("AA", "A"),
+         {"20240706", "20240706", "C", "JO70EC", "6", "7", "8", "9", "144 MHz"}},
+        {"replaced: declined, then typed",
+         twoDays,
+         fieldKeys("N20240705\rAx20240708\rA", "N432 MHz\rA"),
+         {"20240705", "20240708", "C", "JO70EC", "6", "7", "8", "9", "432 MHz"}},
+        {"50 and 432 MHz",
+         qsoLine("6SSB", "06-Jul-24") + qsoLine("2SSB", "06-Jul-24"),
+         fieldKeys("AA", "A"),
+         {"20240706", "20240706", "C", "JO70EC", "6", "7", "8", "9", "50 MHz"}},
+        {"432",
+         qsoLine("432SSB", "06-Jul-24"),
+         fieldKeys("AA", "A"),
+         {"20240706", "20240706", "C", "JO70EC", "6", "7", "8", "9", "432 MHz"}},
+        {"absent: no month known yet for the first day, a band off the list",
+         qsoLine("1GHSSB", "06-JUL-24") + qsoLine("1GHSSB", "07-Jul-24"),
+         fieldKeys("20240706\rAA", "10 GHz\rA"),
+         {"20240706", "20240707", "C", "JO70EC", "6", "7", "8", "9", "10 GHz"}},
+        {"absent: no QSO",
+         "",
+         fieldKeys("\rA\rA", "10 GHz\rA"),
+         {"", "", "C", "JO70EC", "6", "7", "8", "9", "10 GHz"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = titlePageLines(c.qsos, c.keys);
+        ASSERT_EQ(lines.size(), 10u) << c.why;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.fields2To10) << c.why;
+    }
+}
+
+TEST(LogOffers, TheBandsCountedWithoutBlanksInTheOrderOfTheLog) {
+    std::vector<BandCount> bands;
+    titlePageLines(qsoLine("432SSB", "06-Jul-24") + qsoLine("2SSB", "06-Jul-24") +
+                       qsoLine("144SSB", "06-Jul-24") + qsoLine("432CW ", "06-Jul-24") +
+                       "; QRT, 2SSB after the comma\r\n" + qsoLine("6SSB", "06-Jul-24"),
+                   "", &bands);
+    const std::vector<BandCount> expected{{"432", 2}, {"144", 2}, {"50", 1}};
+    EXPECT_EQ(bands, expected);
+}
+
+}  // namespace
+}  // namespace vhfedi

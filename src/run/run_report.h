@@ -1,0 +1,38 @@
+// The line on stderr that tells, once the terminal is restored, which files a run wrote: the
+// last screen of a run in a terminal goes with the terminal, and a run ended with Escape shows
+// nothing that says where the work went.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "conversion/scoring.h"
+
+namespace vhfedi {
+
+struct Run;
+
+// What a run had written when it ended.
+struct RunReport {
+    bool converted = false;  // <name>.log, <name>.asc and <name>.abc are written
+    std::string baseName;
+    std::int64_t totalPoints = 0;
+    std::string ediFile;           // empty until the EDI file is open
+    std::int64_t ediRecords = 0;   // the N of its "[QSORecords;N]" line
+    std::vector<BandCount> bands;  // of the converted log, in the order it first has them
+};
+
+RunReport reportOf(const Run& run);
+
+// How a run ended, as far as the line goes.
+enum class RunEnd {
+    Completed,   // every file written
+    EndedEarly,  // Escape, the end of the input or a signal
+    Other,       // a run-time error, or a terminal that was refused: its own line says it all
+};
+
+// The line, without its line end; empty when there is nothing to tell.
+std::string reportLine(const RunReport& report, RunEnd end);
+
+}  // namespace vhfedi

@@ -1,0 +1,134 @@
+// vhfedi --check FILE... through the built binary: the findings and summaries on stdout, a file
+// that cannot be read on stderr, the exit status, and the files left as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/binary_run.h"
+#include "support/files.h"
+
+namespace vhfedi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::dataFile;
+using testing::filesIn;
+using testing::readFile;
+using testing::RunResult;
+using testing::TempDir;
+using testing::writeFile;
+
+RunResult check(const std::vector<std::string>& arguments) {
+    testing::RunOptions options;
+    options.arguments = {"--check"};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    return testing::runBinary("", options);
+}
+
+// The sample's EDI file: no error, and what a robot would score differently.
+const std::string kSampleFindings =
+    "sample.edi:28: warning: CQSOs= claims 62 QSOs, the records hold 61 that are no dupes and "
+    "have points: the robot counts them itself\n"
+    "sample.edi:59: warning: OK1DOY again (first on line 42) without the dupe mark D: the robot "
+    "scores the repeat by the contest's rules, often 0\n"
+    "sample.edi:92: warning: OK1KRA/P again (first on line 49) without the dupe mark D: the "
+    "robot scores the repeat by the contest's rules, often 0\n"
+    "sample.edi: 62 QSOs, 0 errors, 3 warnings\n";
+
+const std::string kBrokenFindings =
+    "broken.edi:9: error: PSect= is empty: the robot cannot place the log in a section\n"
+    "broken.edi:24: error: SPowe=\"1,5 kW\" is not a number: the robot reads the leading number "
+    "only, 1,5 W\n"
+    "broken.edi:28: warning: CQSOs= claims 62 QSOs, the records hold 61 that are no dupes and "
+    "have points: the robot counts them itself\n"
+    "broken.edi:41: error: the date \"24  06\" is not a real day YYMMDD: the robot refuses the "
+    "file\n"
+    "broken.edi:43: error: the received locator \"JO70\" is not a full locator: the robot drops "
+    "the record\n"
+    "broken.edi:59: warning: OK1DOY again (first on line 42) without the dupe mark D: the robot "
+    "scores the repeat by the contest's rules, often 0\n"
+    "broken.edi:92: warning: OK1KRA/P again (first on line 49) without the dupe mark D: the "
+    "robot scores the repeat by the contest's rules, often 0\n"
+    "broken.edi:102: error: the line has no line end, not CR LF: the robot reads lines up to CR "
+    "LF and may misread this one and the next\n"
+    "broken.edi: 62 QSOs, 5 errors, 3 warnings\n";
+
+class CheckCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string sample = dataFile("sample/expected.edi");
+        writeFile("sample.edi", sample);
+        std::string broken = sample;
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"PSect=single", "PSect="},
+                 {"SPowe=300", "SPowe=1,5 kW"},
+                 {"240706;1402;OK1KPA", "24  06;1402;OK1KPA"},
+                 {";JO50VP;193;", ";JO70;193;"},
+             }) {
+            broken.replace(broken.find(from), from.size(), to);
+        }
+        broken.resize(broken.size() - 2);  // the last line without its CR LF
+        writeFile("broken.edi", broken);
+        fs::create_directory("folder.edi");
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(CheckCommand, FindingsSummariesAndStatus) {
+    struct Case {
+        std::vector<std::string> files;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"sample.edi"}, 0, kSampleFindings, ""},
+        {{"broken.edi"}, 1, kBrokenFindings, ""},
+        {{"sample.edi", "broken.edi"}, 1, kSampleFindings + kBrokenFindings, ""},
+        {{"missing.edi"}, 66, "", "vhfedi: cannot read missing.edi: No such file or directory\n"},
+        {{"folder.edi"}, 66, "", "vhfedi: cannot read folder.edi: Is a directory\n"},
+        // A file that cannot be read outweighs a file with errors, and the others are checked.
+        {{"broken.edi", "missing.edi", "sample.edi"},
+         66,
+         kBrokenFindings + kSampleFindings,
+         "vhfedi: cannot read missing.edi: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.front() + (c.files.size() > 1 ? " ..." : ""));
+        const RunResult result = check(c.files);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.screen, c.out);
+        EXPECT_EQ(result.errors, c.err);
+    }
+}
+
+TEST_F(CheckCommand, WithoutAFileOrWithAnOptionAfterItIsABadArgument) {
+    for (const auto& [arguments, misused] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{}, "--check"},
+             {{"sample.edi", "--help"}, "--help"},
+             {{"-"}, "-"},
+         }) {
+        const RunResult result = check(arguments);
+        EXPECT_EQ(result.status, 64);
+        EXPECT_EQ(result.screen, "");
+        EXPECT_TRUE(result.errors.starts_with("vhfedi: bad argument: " + misused + "\nUsage: "))
+            << result.errors;
+    }
+}
+
+TEST_F(CheckCommand, ChangesNoFile) {
+    const auto before = fs::last_write_time("broken.edi");
+    const std::string bytes = readFile("broken.edi");
+    const std::set<std::string> files = filesIn(".");
+    EXPECT_EQ(check({"broken.edi", "sample.edi"}).status, 1);
+    EXPECT_EQ(readFile("broken.edi"), bytes);
+    EXPECT_EQ(fs::last_write_time("broken.edi"), before);
+    EXPECT_EQ(filesIn("."), files);
+}
+
+}  // namespace
+}  // namespace vhfedi
