@@ -230,7 +230,8 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(run.run(), RunOutcome::Completed);
     EXPECT_EQ(run.console.keysLeft(), 0u);
 
-    EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, kTitleValueCount) + "[Remarks]\r\n");
+    EXPECT_EQ(readFile(WorkingFile::kName),
+              firstLines(complete, kTitleValueCount) + "[Remarks]\r\n");
     // The backup is a true copy: the remark with commas stays one line, quoted values stay quoted.
     EXPECT_EQ(readFile(WorkingFile::kBackupName), complete);
     EXPECT_EQ(run.stages.titlePage.value(7), "Snezka, 1603 m");
