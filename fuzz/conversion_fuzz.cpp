@@ -203,7 +203,7 @@ void checkDupeSheet(const Run& run) {
 
 // The first and last dates are those of the exchange file's first and last lines; every QSO is
 // counted on one band, and each band, without blanks, once.
-void checkDatesAndBands(const Converted& run, const std::vector<std::string_view>& exchange) {
+void checkDatesAndBands(const Run& run, const std::vector<std::string_view>& exchange) {
     const ConversionTotals& totals = run.totals;
     if (exchange.empty()) {
         require(totals.firstDate.empty() && totals.lastDate.empty() && totals.bands.empty());
