@@ -56,15 +56,47 @@ std::string_view fieldText(std::string_view line, int startColumn, FieldAt field
     return line.substr(first - 1, field.length);
 }
 
+// The serial rule's digits of a serial field that is blanks around up to four digits, nearly
+// every serial of a log: four without a leading zero stand for 1000 to 9999 and are kept, any
+// shorter number is below 1000 and keeps its last three, zero-filled. Into `kept`, room for four;
+// their count, or 0 when the field is not such a serial.
+std::size_t plainSerialDigits(std::string_view serialText, char* kept) {
+    std::size_t i = 0;
+    while (i < serialText.size() && serialText[i] == ' ') ++i;
+    const std::size_t first = i;
+    while (i < serialText.size() && serialText[i] >= '0' && serialText[i] <= '9') ++i;
+    const std::size_t count = i - first;
+    while (i < serialText.size() && serialText[i] == ' ') ++i;
+    if (i != serialText.size() || count > 4) return 0;
+    const char* const digits = serialText.data() + first;
+    if (count == 4 && digits[0] != '0') {
+        for (std::size_t k = 0; k < 4; ++k) kept[k] = digits[k];
+        return 4;
+    }
+    // The last three digits, zero-filled on the left.
+    for (std::size_t k = 0; k < 3; ++k) {
+        kept[k] = k + count >= 3 ? digits[k + count - 3] : '0';
+    }
+    return 3;
+}
+
 // Report (3), then a blank and the serial rule's three digits, or the four of a serial from
 // 1000 to 9999.
 void assignReportAndSerial(FixedText<7>& out, std::string_view report, std::string_view serial) {
     out.assignFixed(report, 3);
-    const SerialDigits digits = serialDigits(serial);
-    if (digits.size() == 4) {
-        out.append(digits);
+    char kept[4];
+    const std::size_t count = plainSerialDigits(serial, kept);
+    if (count == 4) {
+        out.append(std::string_view(kept, 4));
+    } else if (count == 3) {
+        out.appendBlanks(1).append(std::string_view(kept, 3));
     } else {
-        out.appendBlanks(1).appendFixed(digits, 3);
+        const SerialDigits digits = serialDigits(serial);
+        if (digits.size() == 4) {
+            out.append(digits);
+        } else {
+            out.appendBlanks(1).appendFixed(digits, 3);
+        }
     }
 }
 
@@ -120,31 +152,24 @@ FixedText<5> mapBand(std::string_view prefix) {
 }
 
 SerialDigits serialDigits(std::string_view serialText) {
-    // Nearly every serial field is up to four digits among blanks, and their digits are the
-    // ones kept: four without a leading zero stand for 1000 to 9999, anything shorter for less
-    // than 1000 and keeps its last three, zero-filled. Read as numbers instead, these fields
-    // made the conversion of a long log about 30 % slower (the bench, 10^6 lines, one core).
-    std::size_t i = 0;
-    while (i < serialText.size() && serialText[i] == ' ') ++i;
-    const std::size_t first = i;
-    while (i < serialText.size() && serialText[i] >= '0' && serialText[i] <= '9') ++i;
-    const std::string_view digits = serialText.substr(first, i - first);
-    while (i < serialText.size() && serialText[i] == ' ') ++i;
+    // Read as numbers, the serial fields made the conversion of a long log about 30 % slower
+    // (the bench, 10^6 lines, one core): the usual ones take their digits as they stand.
     SerialDigits kept;
-    if (i == serialText.size() && digits.size() <= 4) {
-        if (digits.size() == 4 && digits.front() != '0') return kept.append(digits);
-        const std::size_t own = std::min<std::size_t>(digits.size(), 3);
-        return kept.append(std::string_view("000", 3 - own))
-            .append(digits.substr(digits.size() - own));
+    char plain[4];
+    if (const std::size_t count = plainSerialDigits(serialText, plain)) {
+        return kept.append(std::string_view(plain, count));
     }
     const double number = value(serialText);
     if (number >= 1000 && number <= 9999) return kept.append(numberText(number));
     return kept.append(std::string_view(numberText(number + 1000)).substr(1, 3));
 }
 
-QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
-    const auto field = [&](FieldAt at) { return fieldText(line, startColumn, at); };
-    QsoRecord record;
+namespace {
+
+// The fields into the record, each taken by `field(FieldAt)`.
+template <class Field>
+void cutFields(std::string_view line, int startColumn, const Field& field, std::string& monthDigits,
+               QsoRecord& record) {
     record.band = mapBand(line.substr(0, static_cast<std::size_t>(startColumn)));
     if (auto digits = monthDigitsFor(field(kMonthName))) monthDigits = *digits;
 
@@ -162,6 +187,27 @@ QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& mont
     }
     record.dupeMarked = field(kDupeMark) == "*DUPE*";
     record.loggedPoints = field(kLoggedPoints);
+}
+
+// A line of S plus this many characters or more holds every field whole.
+constexpr std::size_t kFieldsReach = kLoggedPoints.offset + kLoggedPoints.length - 1;
+
+}  // namespace
+
+QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
+    QsoRecord record;
+    if (line.size() >= static_cast<std::size_t>(startColumn) + kFieldsReach) {
+        // Nearly every line holds every field whole: each is its offset and its length, both
+        // constants, with no cutting at the line's end.
+        const char* const fields = line.data() + startColumn;
+        const auto whole = [fields](FieldAt at) {
+            return std::string_view(fields + (at.offset - 1), at.length);
+        };
+        cutFields(line, startColumn, whole, monthDigits, record);
+    } else {
+        const auto asMidTakesIt = [&](FieldAt at) { return fieldText(line, startColumn, at); };
+        cutFields(line, startColumn, asMidTakesIt, monthDigits, record);
+    }
     return record;
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -128,42 +127,42 @@ int InputFile::refill() {
 
 namespace {
 
-// The first of `begin`..`end` that is one of the stop bytes or character 26, or `end`. Every byte
-// of the log goes through this scan, eight at a time: in a word xored with a stop byte repeated,
-// the bytes equal to it become zero, and (x - 0x01..) & ~x & 0x80.. marks zero bytes. Its lowest
-// mark is always a true one (a borrow only runs upwards), and the lowest is all the scan needs.
-const char* findStop(const char* begin, const char* end, char stop1, char stop2, char stop3) {
-    // The lowest mark is the first byte in memory only where words are stored low byte first.
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighs = 0x8080808080808080;
-        const auto repeated = [](char c) { return kOnes * static_cast<unsigned char>(c); };
-        const std::uint64_t p1 = repeated(stop1), p2 = repeated(stop2), p3 = repeated(stop3);
-        const std::uint64_t p4 = repeated(26);
-        const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-        for (; end - begin >= 8; begin += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, begin, sizeof word);
-            const std::uint64_t marks = zeroBytes(word ^ p1) | zeroBytes(word ^ p2) |
-                                        zeroBytes(word ^ p3) | zeroBytes(word ^ p4);
-            if (marks != 0) return begin + std::countr_zero(marks) / 8;
+// The first of `begin`..`end` that is `stop`, CR, LF or character 26, or `end`. Every byte of
+// the log goes through this scan, eight at a time. In a word xored with `stop` repeated, the
+// bytes equal to it become zero, and (x - 0x01..) & ~x & 0x80.. marks zero bytes; the same with
+// 0x1b.. in place of 0x01.. marks bytes below 27, which holds the other three. Only a word with
+// a mark is looked at byte by byte: a mark above the lowest may be false, and so may one of
+// another control character.
+const char* findStop(const char* begin, const char* end, char stop) {
+    const auto isStop = [stop](char c) { return c == stop || c == '\r' || c == '\n' || c == 26; };
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const std::uint64_t repeated = kOnes * static_cast<unsigned char>(stop);
+    for (; end - begin >= 8; begin += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin, sizeof word);
+        const std::uint64_t equal = word ^ repeated;
+        const std::uint64_t marks =
+            (((equal - kOnes) & ~equal) | ((word - 27 * kOnes) & ~word)) & kHighs;
+        if (marks != 0) {
+            const char* const found = std::find_if(begin, begin + 8, isStop);
+            if (found != begin + 8) return found;
         }
     }
-    const auto isStop = [&](char c) { return c == stop1 || c == stop2 || c == stop3 || c == 26; };
     return std::find_if(begin, end, isStop);
 }
 
 }  // namespace
 
-int InputFile::appendUntil(std::string& text, char stop1, char stop2, char stop3) {
+int InputFile::appendUntil(std::string& text, char stop) {
     for (;;) {
         if (peek() < 0) return -1;
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
-        const char* stop = findStop(begin, end, stop1, stop2, stop3);
-        text.append(begin, stop);
-        position_ += static_cast<std::size_t>(stop - begin);
-        if (stop != end) return peek();
+        const char* found = findStop(begin, end, stop);
+        text.append(begin, found);
+        position_ += static_cast<std::size_t>(found - begin);
+        if (found != end) return peek();
     }
 }
 
@@ -180,7 +179,7 @@ void InputFile::skipLineEnd() {
 std::string InputFile::readLine() {
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
     std::string line;
-    appendUntil(line, '\r', '\n', '\n');
+    appendUntil(line, '\n');
     skipLineEnd();
     afterComma_ = false;
     return line;
@@ -202,14 +201,14 @@ void InputFile::readItem(std::string& item) {
     }
     if (c == '"') {
         ++position_;
-        c = appendUntil(item, '"', '\r', '\n');
+        c = appendUntil(item, '"');
         if (c == '"') {
             // Whatever follows the closing quote up to the comma or the line end is dropped.
             ++position_;
             for (c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) ++position_;
         }
     } else {
-        c = appendUntil(item, ',', '\r', '\n');
+        c = appendUntil(item, ',');
         const auto last = item.find_last_not_of(' ');
         item.erase(last == std::string::npos ? 0 : last + 1);
     }

@@ -67,9 +67,9 @@ private:
     }
     int refill();
     void skipLineEnd();
-    // Appends bytes up to (not including) the first stop byte or the end of the file; returns
-    // the stop byte, or -1 at the end.
-    int appendUntil(std::string& text, char stop1, char stop2, char stop3);
+    // Appends bytes up to (not including) the first `stop`, CR or LF, or the end of the file;
+    // returns the byte it stopped at, or -1 at the end.
+    int appendUntil(std::string& text, char stop);
 
     FileDescriptor fd_;
     std::string name_;  // for the errors
