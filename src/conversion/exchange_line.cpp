@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "textfiles/text.h"
 
@@ -49,21 +51,42 @@ static_assert(std::numeric_limits<decltype(ExchangeRecord::points)>::digits10 + 
 
 }  // namespace
 
+namespace {
+
+// Field I of the record over its own columns, cut to their width; a shorter text leaves the
+// rest of them blank. The fields are placed one by one so that each copy has its width as a
+// constant (a memcpy of a known size is a few moves; a loop over the layout, or std::copy,
+// went through a library call per field).
+template <std::size_t I>
+void placeField(char* line, std::string_view text) {
+    constexpr ExchangeColumns columns = kExchangeLayout[I];
+    char* const out = line + (columns.first - 1);
+    if (text.size() >= columns.width) {
+        std::memcpy(out, text.data(), columns.width);
+    } else {
+        std::copy(text.begin(), text.end(), out);
+    }
+}
+
+template <std::size_t... I>
+void placeFields(char* line, const std::array<std::string_view, sizeof...(I)>& texts,
+                 std::index_sequence<I...>) {
+    (placeField<I>(line, texts[I]), ...);
+}
+
+}  // namespace
+
 ExchangeLine formatExchangeLine(const ExchangeRecord& record) {
     // In the order of ExchangeField, the points aside.
-    const std::array<std::string_view, kExchangeLayout.size() - 1> texts{
+    constexpr std::size_t kTexts = kExchangeLayout.size() - 1;
+    const std::array<std::string_view, kTexts> texts{
         record.date,       record.hour,          record.minute,  record.call,  record.sentField,
         record.ownLocator, record.receivedField, record.locator, record.remark};
-    // The blanks of the columns before the points, then each field over its own columns, cut
-    // to their width; a shorter text leaves the rest of them blank.
+    // The blanks of the columns before the points, then each field over its own columns.
     const ExchangeColumns points = columnsOf(ExchangeField::Points);
     ExchangeLine line;
     line.appendBlanks(points.first - 1);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const ExchangeColumns columns = kExchangeLayout[i];
-        const std::string_view text = texts[i].substr(0, columns.width);
-        std::copy(text.begin(), text.end(), line.begin() + (columns.first - 1));
-    }
+    placeFields(line.begin(), texts, std::make_index_sequence<kTexts>());
     // Right-aligned in their columns; wider points print whole.
     char digits[kMaxPointsText];
     const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), record.points);
