@@ -17,6 +17,7 @@
 #include "support/dupe_sheet_entries.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 
 namespace vhfedi::fuzzing {
 namespace {
@@ -26,7 +27,6 @@ const std::string kFooterStart = std::string(43, ' ') + "sum of points: ";
 constexpr std::string_view kColumnTitles =
     "DATE    LOC    CALL          SENT          RECEIVED         POINTS   REM";
 constexpr std::size_t kPointsPerPageWidth = 6;
-const std::string kBlankLine(71, ' ');
 
 // Own locators as typed: a longer one is asked again, and the one after it taken.
 constexpr std::string_view kOwnLocators[] = {"JO70EC", "aa00aa", "RR99XX", "jo70ec12\r jo70ec "};
