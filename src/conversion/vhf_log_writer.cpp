@@ -167,7 +167,7 @@ char* writeField(char* out, std::string_view text, bool shown) {
     } else if (column.fill == Fill::Exactly || text.size() == column.width) {
         std::memcpy(out, text.data(), column.width);
         out += column.width;
-    } else {
+    } else if (!text.empty()) {
         std::memcpy(out, text.data(), text.size());
         out += text.size();
     }
@@ -175,18 +175,15 @@ char* writeField(char* out, std::string_view text, bool shown) {
     return out + column.after.size();
 }
 
-// The line into `out`, reusing its storage. Measured whole before any of it is written, so that
-// a field that does not fit leaves no part of its line behind.
+// The line printed on `out`. Measured whole before any of it is written, so that a field that
+// does not fit leaves no part of its line behind.
 template <std::size_t... I>
-std::string_view buildQsoLine(const QsoLineValues& line, std::string& out,
-                              std::index_sequence<I...>) {
+void printQsoLine(const QsoLineValues& line, Printer& out, std::index_sequence<I...>) {
     (checkFits<I>(line.texts[I]), ...);
     const std::array<bool, sizeof...(I)> shown{fieldShown<I>(line)...};
     const std::size_t length = (fieldLength<I>(line.texts[I], shown[I]) + ...);
-    if (out.size() < length) out.resize(length);
-    char* next = out.data();
-    ((next = writeField<I>(next, line.texts[I], shown[I])), ...);
-    return std::string_view(out.data(), length);
+    out.printLineWith(
+        length, [&](char* next) { ((next = writeField<I>(next, line.texts[I], shown[I])), ...); });
 }
 
 }  // namespace
@@ -220,8 +217,9 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
         firstOfPage};
     line.previous[indexOf(QsoLineField::Date)] = previousDate_;
     line.previous[indexOf(QsoLineField::Hour)] = previousHour_;
-    out_.printLine(buildQsoLine(line, line_, std::make_index_sequence<kQsoLineLayout.size()>()));
-    out_.printLine(kBlankLine);
+    printQsoLine(line, out_, std::make_index_sequence<kQsoLineLayout.size()>());
+    out_.printLineWith(kBlankLine.size(),
+                       [](char* out) { std::memcpy(out, kBlankLine.data(), kBlankLine.size()); });
 }
 
 void VhfLogWriter::rememberPrevious(const QsoRecord& record) {

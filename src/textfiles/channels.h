@@ -99,6 +99,9 @@ public:
 
 protected:
     void blanks(int count) override;
+    // The line goes into the buffer with its line end; endRoomLine counts it as written.
+    char* lineRoom(std::size_t length) override;
+    Printer& endRoomLine() override;
 
 private:
     OutputFile(FileDescriptor fd, std::string name, bool writeThrough);
