@@ -54,17 +54,16 @@ static_assert(std::numeric_limits<decltype(ExchangeRecord::points)>::digits10 + 
 namespace {
 
 // Field I of the record over its own columns, cut to their width; a shorter text leaves the
-// rest of them blank. The fields are placed one by one so that each copy has its width as a
-// constant (a memcpy of a known size is a few moves; a loop over the layout, or std::copy,
-// went through a library call per field).
+// rest of them blank. The fields are placed one by one so that each copy of a whole field has
+// its width as a constant.
 template <std::size_t I>
 void placeField(char* line, std::string_view text) {
     constexpr ExchangeColumns columns = kExchangeLayout[I];
     char* const out = line + (columns.first - 1);
     if (text.size() >= columns.width) {
         std::memcpy(out, text.data(), columns.width);
-    } else {
-        std::copy(text.begin(), text.end(), out);
+    } else if (!text.empty()) {
+        std::memcpy(out, text.data(), text.size());
     }
 }
 
@@ -82,18 +81,27 @@ ExchangeLine formatExchangeLine(const ExchangeRecord& record) {
     const std::array<std::string_view, kTexts> texts{
         record.date,       record.hour,          record.minute,  record.call,  record.sentField,
         record.ownLocator, record.receivedField, record.locator, record.remark};
+    constexpr ExchangeColumns points = columnsOf(ExchangeField::Points);
+    constexpr std::size_t kBeforePoints = points.first - 1;
     // The blanks of the columns before the points, then each field over its own columns.
-    const ExchangeColumns points = columnsOf(ExchangeField::Points);
     ExchangeLine line;
-    line.appendBlanks(points.first - 1);
-    placeFields(line.begin(), texts, std::make_index_sequence<kTexts>());
-    // Right-aligned in their columns; wider points print whole.
-    char digits[kMaxPointsText];
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), record.points);
+    char* const out = line.text_.data();
+    std::memset(out, ' ', kBeforePoints);
+    placeFields(out, texts, std::make_index_sequence<kTexts>());
+    // Right-aligned in their columns: the digits go after blanks as many as the columns, and
+    // the columns are taken from the end of the digits back; wider points print whole.
+    char digits[points.width + kMaxPointsText];
+    std::memset(digits, ' ', points.width);
+    const auto [end, error] = std::to_chars(digits + points.width, std::end(digits), record.points);
     static_cast<void>(error);  // the points never need more, as checked above
-    const auto size = static_cast<std::size_t>(end - digits);
-    if (size < points.width) line.appendBlanks(points.width - size);
-    line.append(std::string_view(digits, size));
+    if (end - digits <= static_cast<std::ptrdiff_t>(2 * points.width)) {
+        std::memcpy(out + kBeforePoints, end - points.width, points.width);
+        line.size_ = points.last();
+    } else {
+        const auto size = static_cast<std::size_t>(end - digits) - points.width;
+        std::memcpy(out + kBeforePoints, digits + points.width, size);
+        line.size_ = kBeforePoints + size;
+    }
     return line;
 }
 

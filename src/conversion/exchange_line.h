@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/qso_record.h"
-
 namespace vhfedi {
 
 // The values of one exchange line. The texts are views: the conversion builds a line from the
@@ -87,9 +85,27 @@ struct ExchangeFields {
     std::string pointsText;       // leading blanks removed (a 5-digit value whole)
 };
 
-// The characters of the points at their widest ("-32768"), and of a line with them.
+// The characters of the points at their widest ("-32768").
 inline constexpr std::size_t kMaxPointsText = 6;
-using ExchangeLine = FixedText<columnsOf(ExchangeField::Points).first - 1 + kMaxPointsText>;
+
+// One formatted line, held in place. Only the characters of the line are ever written: the
+// room after them is left as it was, not cleared.
+class ExchangeLine {
+public:
+    // The most characters a line has: its columns before the points, and the widest points.
+    static constexpr std::size_t kRoom =
+        columnsOf(ExchangeField::Points).first - 1 + kMaxPointsText;
+
+    std::string_view view() const { return std::string_view(text_.data(), size_); }
+    operator std::string_view() const { return view(); }
+
+private:
+    friend ExchangeLine formatExchangeLine(const ExchangeRecord& record);
+    ExchangeLine() {}  // the characters stay unset until formatExchangeLine writes them
+
+    std::array<char, kRoom> text_;
+    std::size_t size_ = 0;
+};
 
 // The 69-character line (without its line end). Every field keeps its columns: the texts are
 // cut or blank-padded to their widths, the locators to six characters; only points wider than

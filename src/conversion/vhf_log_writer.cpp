@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "textfiles/printer.h"
@@ -132,7 +133,7 @@ bool fieldShown(const QsoLineValues& line) {
         static_assert(column.fill == Fill::Exactly);
         const std::string_view previous = line.previous[I];
         return previous.size() != column.width ||
-               !std::equal(previous.begin(), previous.end(), line.texts[I].begin());
+               std::memcmp(previous.data(), line.texts[I].data(), column.width) != 0;
     } else if constexpr (column.blanked == Blanked::AfterFirstOfPage) {
         return line.firstOfPage;
     } else {
@@ -148,32 +149,41 @@ std::size_t fieldLength(std::string_view text, bool shown) {
     return (shown && ownWidth ? text.size() : column.width) + column.after.size();
 }
 
-// Field I and its separator from `out` on; returns where the next field goes.
+// Field I and its separator from `out` on; returns where the next field goes. A text as wide
+// as its field, which nearly every one is, goes in one copy of the field's constant width.
 template <std::size_t I>
 char* writeField(char* out, std::string_view text, bool shown) {
     constexpr QsoLineColumn column = kQsoLineLayout[I];
     if (!shown) {
-        out = std::fill_n(out, column.width, ' ');
-    } else if constexpr (column.fill == Fill::Exactly) {
-        out = std::copy_n(text.data(), column.width, out);
-    } else {
-        if constexpr (column.fill == Fill::Digits) {
-            out = std::fill_n(out, column.width - text.size(), ' ');
-        }
-        out = std::copy(text.begin(), text.end(), out);
+        std::memset(out, ' ', column.width);
+        out += column.width;
+    } else if constexpr (column.fill == Fill::Digits) {
+        // The digits after as many blanks as the width; the width taken back from their end.
+        char padded[2 * column.width];
+        std::memset(padded, ' ', column.width);
+        std::memcpy(padded + column.width, text.data(), text.size());
+        std::memcpy(out, padded + text.size(), column.width);
+        out += column.width;
+    } else if (column.fill == Fill::Exactly || text.size() == column.width) {
+        std::memcpy(out, text.data(), column.width);
+        out += column.width;
+    } else if (!text.empty()) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
     }
-    return std::copy_n(column.after.data(), column.after.size(), out);
+    std::memcpy(out, column.after.data(), column.after.size());
+    return out + column.after.size();
 }
 
-// The line into `out`, reusing its storage. Measured whole before any of it is written, so that
-// a field that does not fit leaves no part of its line behind.
+// The line printed on `out`. Measured whole before any of it is written, so that a field that
+// does not fit leaves no part of its line behind.
 template <std::size_t... I>
-void buildQsoLine(const QsoLineValues& line, std::string& out, std::index_sequence<I...>) {
+void printQsoLine(const QsoLineValues& line, Printer& out, std::index_sequence<I...>) {
     (checkFits<I>(line.texts[I]), ...);
     const std::array<bool, sizeof...(I)> shown{fieldShown<I>(line)...};
-    out.resize((fieldLength<I>(line.texts[I], shown[I]) + ...));
-    char* next = out.data();
-    ((next = writeField<I>(next, line.texts[I], shown[I])), ...);
+    const std::size_t length = (fieldLength<I>(line.texts[I], shown[I]) + ...);
+    out.printLineWith(
+        length, [&](char* next) { ((next = writeField<I>(next, line.texts[I], shown[I])), ...); });
 }
 
 }  // namespace
@@ -207,9 +217,9 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
         firstOfPage};
     line.previous[indexOf(QsoLineField::Date)] = previousDate_;
     line.previous[indexOf(QsoLineField::Hour)] = previousHour_;
-    buildQsoLine(line, line_, std::make_index_sequence<kQsoLineLayout.size()>());
-    out_.printLine(line_);
-    out_.printLine(kBlankLine);
+    printQsoLine(line, out_, std::make_index_sequence<kQsoLineLayout.size()>());
+    out_.printLineWith(kBlankLine.size(),
+                       [](char* out) { std::memcpy(out, kBlankLine.data(), kBlankLine.size()); });
 }
 
 void VhfLogWriter::rememberPrevious(const QsoRecord& record) {

@@ -40,7 +40,6 @@ private:
     // Those of the line before on this page; empty at its start.
     decltype(QsoRecord::date) previousDate_;
     decltype(QsoRecord::hour) previousHour_;
-    std::string line_;  // the QSO line, its storage reused from QSO to QSO
 };
 
 }  // namespace vhfedi

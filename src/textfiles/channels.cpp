@@ -223,9 +223,11 @@ void InputFile::readItem(std::string& item) {
 // ---- OutputFile
 
 OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
-    : fd_(std::move(fd)), name_(std::move(name)), writeThrough_(writeThrough) {
-    buffer_.reserve(kBufferSize + kBufferSlack);
-}
+    : fd_(std::move(fd)),
+      name_(std::move(name)),
+      writeThrough_(writeThrough),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kBufferSlack)),
+      capacity_(kBufferSize + kBufferSlack) {}
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, bool writeThrough) {
     checkName(name);
@@ -242,28 +244,50 @@ OutputFile::~OutputFile() {
     }
 }
 
+void OutputFile::grow(std::size_t count) {
+    const std::size_t capacity = std::max(used_ + count, 2 * capacity_);
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(buffer.get(), buffer_.get(), used_);
+    buffer_ = std::move(buffer);
+    capacity_ = capacity;
+}
+
 void OutputFile::written(bool lineEnded) {
     if (lineEnded && writeThrough_) flush();
     // Written out after the write that brings it to kBufferSize, whatever that write is.
-    if (buffer_.size() >= kBufferSize) flush();
+    if (used_ >= kBufferSize) flush();
 }
 
 Printer& OutputFile::print(std::string_view text) {
-    buffer_.append(text);
+    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
     column_ += static_cast<int>(text.size());
     written(false);
     return *this;
 }
 
 Printer& OutputFile::endLine() {
-    buffer_.append("\r\n");
+    std::memcpy(room(2), "\r\n", 2);
     column_ = 1;
     written(true);
     return *this;
 }
 
 Printer& OutputFile::printLine(std::string_view text) {
-    buffer_.append(text).append("\r\n");
+    char* const out = room(text.size() + 2);
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    std::memcpy(out + text.size(), "\r\n", 2);
+    column_ = 1;
+    written(true);
+    return *this;
+}
+
+char* OutputFile::lineRoom(std::size_t length) {
+    char* const out = room(length + 2);
+    std::memcpy(out + length, "\r\n", 2);
+    return out;
+}
+
+Printer& OutputFile::endRoomLine() {
     column_ = 1;
     written(true);
     return *this;
@@ -271,25 +295,26 @@ Printer& OutputFile::printLine(std::string_view text) {
 
 void OutputFile::blanks(int count) {
     if (count <= 0) return;
-    buffer_.append(static_cast<std::size_t>(count), ' ');
+    const auto size = static_cast<std::size_t>(count);
+    std::memset(room(size), ' ', size);
     column_ += count;
     written(false);
 }
 
 void OutputFile::flush() {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t count = ::write(fd_.get(), buffer_.data() + done, buffer_.size() - done);
+    while (done < used_) {
+        const ssize_t count = ::write(fd_.get(), buffer_.get() + done, used_ - done);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             const int error = count < 0 ? errno : EIO;
             // What could not be written is dropped: it is reported once, not written again.
-            buffer_.clear();
+            used_ = 0;
             throw fileError(name_, error);
         }
         done += static_cast<std::size_t>(count);
     }
-    buffer_.clear();
+    used_ = 0;
 }
 
 void OutputFile::close() {

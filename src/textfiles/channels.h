@@ -99,9 +99,21 @@ public:
 
 protected:
     void blanks(int count) override;
+    // The line goes into the buffer with its line end; endRoomLine counts it as written.
+    char* lineRoom(std::size_t length) override;
+    Printer& endRoomLine() override;
 
 private:
     OutputFile(FileDescriptor fd, std::string name, bool writeThrough);
+    // Where the next `count` characters go, counted as waiting; grows the buffer only for a
+    // write longer than its slack.
+    char* room(std::size_t count) {
+        if (capacity_ - used_ < count) grow(count);
+        char* out = buffer_.get() + used_;
+        used_ += count;
+        return out;
+    }
+    [[gnu::cold]] void grow(std::size_t count);
     // After every print: a line end of a file that writes through, and a full buffer, are
     // written out.
     void written(bool lineEnded);
@@ -109,7 +121,10 @@ private:
     FileDescriptor fd_;
     std::string name_;  // for the errors
     bool writeThrough_;
-    std::string buffer_;  // what waits to be written
+    // Its first used_ characters wait to be written; those after them are not initialised.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
     int column_ = 1;
 };
 

@@ -11,33 +11,6 @@
 
 namespace vhfedi {
 
-// `count` characters from `in` to `out` in two copies of a fixed size that overlap in the
-// middle. The screen and the transcript copy their short runs this way.
-inline void copyFew(char* out, const char* in, std::size_t count) {
-    if (count > 128) {
-        std::memcpy(out, in, count);
-    } else if (count >= 64) {
-        std::memcpy(out, in, 64);
-        std::memcpy(out + count - 64, in + count - 64, 64);
-    } else if (count >= 32) {
-        std::memcpy(out, in, 32);
-        std::memcpy(out + count - 32, in + count - 32, 32);
-    } else if (count >= 16) {
-        std::memcpy(out, in, 16);
-        std::memcpy(out + count - 16, in + count - 16, 16);
-    } else if (count >= 8) {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + count - 8, in + count - 8, 8);
-    } else if (count >= 4) {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + count - 4, in + count - 4, 4);
-    } else if (count > 0) {
-        out[0] = in[0];
-        out[count / 2] = in[count / 2];
-        out[count - 1] = in[count - 1];
-    }
-}
-
 // Writes one line into `line`, reusing its storage; finish() makes the line the text written.
 // Every write checks its room first and makes more when the storage is short, so no caller has
 // to know the longest line beforehand, and no write can land past the string.

@@ -35,16 +35,5 @@ TEST(LineBuilder, GrowsPastTheStorageTheStringHad) {
     EXPECT_EQ(line.substr(5012), "   ");
 }
 
-// The short copy works in overlapping pieces: every length up to past the largest piece.
-TEST(LineBuilder, FewCharactersCopiedAtEveryLength) {
-    for (std::size_t length = 0; length <= 140; ++length) {
-        std::string text;
-        for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('!' + i % 90));
-        std::string copy(length + 2, '#');
-        copyFew(copy.data() + 1, text.data(), length);
-        EXPECT_EQ(copy, "#" + text + "#") << length;
-    }
-}
-
 }  // namespace
 }  // namespace vhfedi
