@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,19 @@ public:
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
-    // The call and the serial as the sheet shows them.
-    using Entry = std::array<char, kCallWidth + kSerialWidth>;
+    // One QSO in 16 bytes. The call's characters are kept as two numbers, first character
+    // highest, so that comparing the numbers compares the calls by character code: characters
+    // 1-8 in `head`, 9-11 in the upper three bytes of `tail`.
+    struct Entry {
+        std::uint64_t head;
+        std::uint32_t tail;
+        std::array<char, kSerialWidth> serial;
+
+        bool sameCall(const Entry& other) const { return head == other.head && tail == other.tail; }
+        bool callBefore(const Entry& other) const {
+            return head != other.head ? head < other.head : tail < other.tail;
+        }
+    };
 
     // In order of arrival; put in sheet order, read from the end, when the sheet is written.
     std::vector<Entry> entries_;
