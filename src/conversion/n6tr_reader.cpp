@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "textfiles/channels.h"
 #include "textfiles/text.h"
@@ -85,13 +86,10 @@ private:
 // are kept, any shorter number is below 1000 and keeps its last three, zero-filled. Into `kept`,
 // room for four; their count, or 0 when the field is not such a serial.
 std::size_t plainSerialDigits(const char* field, char* kept) {
-    // The four characters in a word, byte k character k; a byte of x below n (n at most 128)
-    // keeps its high bit in ~(((x & 0x7f..) + (128 - n) * 0x01..) | x) & 0x80.., with no carry
-    // from byte to byte.
-    std::uint32_t word = 0;
-    for (unsigned k = 0; k < 4; ++k) {
-        word |= static_cast<std::uint32_t>(static_cast<unsigned char>(field[k])) << (8 * k);
-    }
+    // The four characters in a word. A byte of x below n (n at most 128) keeps its high bit in
+    // ~(((x & 0x7f..) + (128 - n) * 0x01..) | x) & 0x80.., with no carry from byte to byte.
+    std::uint32_t word;
+    std::memcpy(&word, field, sizeof word);
     constexpr std::uint32_t kOnes = 0x01010101;
     constexpr std::uint32_t kHighs = 0x80808080;
     const auto below = [](std::uint32_t x, std::uint32_t n) {
@@ -100,8 +98,8 @@ std::size_t plainSerialDigits(const char* field, char* kept) {
     const std::uint32_t digitMarks = below(word ^ ('0' * kOnes), 10);
     const std::uint32_t blankMarks = below(word ^ (' ' * kOnes), 1);
     if ((digitMarks | blankMarks) != kHighs) return 0;
-    // Bit k of `digits`: character k is a digit. The digits must be one run: adding the run's
-    // lowest bit to it carries past its top.
+    // One bit a character in `digits`, set for a digit, in the order of the bytes' weights. The
+    // digits must be one run: adding the run's lowest bit to it carries past its top.
     const std::uint32_t digits = ((digitMarks >> 7) * 0x01020408) >> 24;
     if ((digits & (digits + (digits & (0U - digits)))) != 0) return 0;
     const int count = static_cast<int>(((digitMarks >> 7) * kOnes) >> 24);
@@ -110,7 +108,9 @@ std::size_t plainSerialDigits(const char* field, char* kept) {
         return 4;
     }
     // The last three digits, zero-filled on the left.
-    const char* const end = field + (32 - std::countl_zero(digits));
+    const int last = std::endian::native == std::endian::little ? 32 - std::countl_zero(digits)
+                                                                : 4 - std::countr_zero(digits);
+    const char* const end = field + (count == 0 ? 0 : last);  // past the last digit
     for (int k = 0; k < 3; ++k) kept[k] = k + count >= 3 ? end[k - 3] : '0';
     return 3;
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
 // Room past an input buffer's bytes for the scan that reads a word across their end.
-constexpr std::size_t kScanSlack = 8;
+constexpr std::size_t kScanSlack = 16;
 // Room in an output buffer past kBufferSize for the write that fills it: more than a log's
 // longest line, so that only a longer write grows it.
 constexpr std::size_t kBufferSlack = 4096;
@@ -139,33 +139,27 @@ bool InputFile::refill() {
 namespace {
 
 // The first of `begin`..`end` that is `stop`, CR, LF or character 26, or `end`; it reads up to
-// seven bytes past `end`. Every byte of the log goes through this scan, eight at a time. In a
-// word xored with `stop` repeated, the bytes equal to it become zero, and (x - 0x01..) & ~x &
-// 0x80.. marks zero bytes; the same with 0x1b.. in place of 0x01.. marks bytes below 27, which
-// holds the other three. Marks above the lowest may be false, the lowest is not: it is `stop` or
-// a byte below 27, and the scan goes on after it when it is another control character.
+// fifteen bytes past `end`. Every byte of the log goes through this scan, sixteen at a time:
+// each byte is compared with the four, giving a byte of ones where it is one of them, and the
+// two halves of the sixteen are then looked at as words.
 const char* findStop(const char* begin, const char* end, char stop) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const std::uint64_t repeated = kOnes * static_cast<unsigned char>(stop);
-    const char* at = begin;
-    while (at < end) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        const std::uint64_t equal = word ^ repeated;
-        const std::uint64_t marks =
-            (((equal - kOnes) & ~equal) | ((word - 27 * kOnes) & ~word)) & kHighs;
-        if (marks == 0) {
-            at += 8;
-            continue;
-        }
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const auto repeated = [](char c) { return Bytes{} + static_cast<unsigned char>(c); };
+    const Bytes stops = repeated(stop);
+    const Bytes crs = repeated('\r');
+    const Bytes lfs = repeated('\n');
+    const Bytes ends = repeated(26);
+    for (const char* at = begin; at < end; at += 16) {
+        Bytes bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        const auto found = (bytes == stops) | (bytes == crs) | (bytes == lfs) | (bytes == ends);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if ((halves[0] | halves[1]) == 0) continue;
+        const std::uint64_t marks = halves[0] != 0 ? halves[0] : halves[1];
         const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
                                                                    : std::countl_zero(marks);
-        const char* const first = at + bit / 8;
-        if (first >= end) break;
-        const char c = *first;
-        if (c == stop || c == '\r' || c == '\n' || c == 26) return first;
-        at = first + 1;
+        return std::min(end, at + (halves[0] != 0 ? 0 : 8) + bit / 8);
     }
     return end;
 }
