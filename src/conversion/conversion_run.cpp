@@ -128,7 +128,7 @@ private:
     ConversionTotals& totals_;
     DupeSheet& dupes_;
     InputFile& input_;         // channel 1
-    std::string_view line_;    // the QSO line being converted, in the input's buffer
+    std::string_view line_;    // the QSO line, in the input's buffer until its next call
     MonthDigits monthDigits_;  // carried over from line to line
     DistanceMeter meter_;
     VhfLogWriter log_;

@@ -43,7 +43,8 @@ using MonthDigits = FixedText<2>;
 QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits);
 
 // Reads items from the log until one is a QSO line, and gives its start column with `line` on
-// its text in the input's buffer, valid until the next read; no value at the end of the input.
+// its text in the input's buffer, valid until the next call on the input; no value at the end of
+// the input.
 // Only an item that starts its line is a candidate: one after a comma is passed over, and so is
 // a candidate without a start column.
 std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line);

@@ -114,13 +114,13 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
 
 bool InputFile::refill() {
     if (ended_) return false;
-    // The bytes of the last read move to the front; the buffer grows only for a read longer
-    // than it.
+    // The bytes of the read going on move to the front; the buffer grows only for a read
+    // longer than it.
     char* const data = buffer_.data();
-    std::memmove(data, data + kept_, filled_ - kept_);
-    position_ -= kept_;
-    filled_ -= kept_;
-    kept_ = 0;
+    std::memmove(data, data + readStart_, filled_ - readStart_);
+    position_ -= readStart_;
+    filled_ -= readStart_;
+    readStart_ = 0;
     if (filled_ == buffer_.size() - kScanSlack) buffer_.resize(2 * filled_ + kScanSlack);
     for (;;) {
         const ssize_t count =
@@ -177,24 +177,15 @@ std::size_t InputFile::findFrom(std::size_t from, char stop) {
     }
 }
 
-void InputFile::skipLineEnd() {
-    const int c = peek();
-    if (c == '\n') {
-        ++position_;
-    } else if (c == '\r') {
-        ++position_;
-        if (peek() == '\n') ++position_;
-    }
-}
-
 std::string InputFile::readLine() {
-    kept_ = position_;
+    readStart_ = position_;
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
     const std::size_t end = findFrom(0, '\n');
     std::string line(buffer_.data() + position_, end);
     position_ += end;
     skipLineEnd();
     afterComma_ = false;
+    readStart_ = position_;
     return line;
 }
 
@@ -207,15 +198,15 @@ void InputFile::readItem(std::string& item) {
 }
 
 std::string_view InputFile::readItemInPlace() {
-    kept_ = position_;
+    readStart_ = position_;
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
     int c = peek();
     while (c == ' ') {
         ++position_;
         c = peek();
     }
-    // The item's place from kept_, which a refill keeps as it moves the bytes.
-    std::size_t first = position_ - kept_;
+    // The item's place from readStart_, which a refill keeps as it moves the bytes.
+    std::size_t first = position_ - readStart_;
     std::size_t length = 0;
     std::size_t end = 0;  // from position_: the comma, the line end or the end of the file
     if (c == '"') {
@@ -240,7 +231,9 @@ std::string_view InputFile::readItemInPlace() {
     } else {
         skipLineEnd();
     }
-    return std::string_view(buffer_.data() + kept_ + first, length);
+    const std::string_view item(buffer_.data() + readStart_ + first, length);
+    readStart_ = position_;
+    return item;
 }
 
 // ---- OutputFile
