@@ -127,9 +127,9 @@ private:
     const StartAnswers& answers_;
     ConversionTotals& totals_;
     DupeSheet& dupes_;
-    InputFile& input_;                // channel 1
-    std::string line_;                // the QSO line being converted
-    std::string monthDigits_ = "  ";  // carried over from line to line; blanks until a month
+    InputFile& input_;         // channel 1
+    std::string_view line_;    // the QSO line, in the input's buffer until its next call
+    MonthDigits monthDigits_;  // carried over from line to line
     DistanceMeter meter_;
     VhfLogWriter log_;
     Printer& exchangeFile_;

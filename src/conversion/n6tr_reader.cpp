@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "textfiles/channels.h"
 #include "textfiles/text.h"
@@ -49,55 +52,102 @@ constexpr std::array<MonthName, 12> kMonths{{{"Jan", "01"},
                                              {"Nov", "11"},
                                              {"Dec", "12"}}};
 
-// The characters of a field as mid takes them: shorter at the end of the line, empty past it.
-std::string_view fieldText(std::string_view line, int startColumn, FieldAt field) {
-    const auto first = static_cast<std::size_t>(startColumn + field.offset);
-    if (first > line.size()) return {};
-    return line.substr(first - 1, field.length);
-}
+// A line of S plus this many characters or more holds every field whole.
+constexpr std::size_t kFieldsReach = kLoggedPoints.offset + kLoggedPoints.length - 1;
 
-// The serial rule's digits of a serial field that is blanks around up to four digits, nearly
-// every serial of a log: four without a leading zero stand for 1000 to 9999 and are kept, any
-// shorter number is below 1000 and keeps its last three, zero-filled. Into `kept`, room for four;
-// their count, or 0 when the field is not such a serial.
-std::size_t plainSerialDigits(std::string_view serialText, char* kept) {
-    std::size_t i = 0;
-    while (i < serialText.size() && serialText[i] == ' ') ++i;
-    const std::size_t first = i;
-    while (i < serialText.size() && serialText[i] >= '0' && serialText[i] <= '9') ++i;
-    const std::size_t count = i - first;
-    while (i < serialText.size() && serialText[i] == ' ') ++i;
-    if (i != serialText.size() || count > 4) return 0;
-    const char* const digits = serialText.data() + first;
-    if (count == 4 && digits[0] != '0') {
-        for (std::size_t k = 0; k < 4; ++k) kept[k] = digits[k];
+// The characters of a line after S up to the end of its last field, blank-padded: a field read
+// here is the field as mid takes it, cut at the line's end, then blank-padded to its length.
+class LineFields {
+public:
+    LineFields(std::string_view line, int startColumn) {
+        const std::size_t s = std::min(static_cast<std::size_t>(startColumn), line.size());
+        held_ = line.size() - s;
+        chars_.fill(' ');
+        std::copy_n(line.data() + s, std::min(held_, kFieldsReach), chars_.data());
+    }
+
+    // The field blank-padded to its length.
+    const char* at(FieldAt field) const { return chars_.data() + (field.offset - 1); }
+    char* at(FieldAt field) { return chars_.data() + (field.offset - 1); }
+    std::string_view text(FieldAt field) const { return std::string_view(at(field), field.length); }
+    // How many of the field's characters the line holds.
+    std::size_t heldLength(FieldAt field) const {
+        const auto first = static_cast<std::size_t>(field.offset - 1);
+        return first < held_ ? std::min(field.length, held_ - first) : 0;
+    }
+
+private:
+    std::array<char, kFieldsReach> chars_;
+    std::size_t held_;  // the line's characters after S
+};
+
+// The serial rule's digits of a four-character serial field that is blanks around up to four
+// digits, nearly every serial of a log: four without a leading zero stand for 1000 to 9999 and
+// are kept, any shorter number is below 1000 and keeps its last three, zero-filled. Into `kept`,
+// room for four; their count, or 0 when the field is not such a serial.
+std::size_t plainSerialDigits(const char* field, char* kept) {
+    // The four characters in a word. A byte of x below n (n at most 128) keeps its high bit in
+    // ~(((x & 0x7f..) + (128 - n) * 0x01..) | x) & 0x80.., with no carry from byte to byte.
+    std::uint32_t word;
+    std::memcpy(&word, field, sizeof word);
+    constexpr std::uint32_t kOnes = 0x01010101;
+    constexpr std::uint32_t kHighs = 0x80808080;
+    const auto below = [](std::uint32_t x, std::uint32_t n) {
+        return ~(((x & ~kHighs) + (128 - n) * kOnes) | x) & kHighs;
+    };
+    const std::uint32_t digitMarks = below(word ^ ('0' * kOnes), 10);
+    const std::uint32_t blankMarks = below(word ^ (' ' * kOnes), 1);
+    if ((digitMarks | blankMarks) != kHighs) return 0;
+    // One bit a character in `digits`, set for a digit, in the order of the bytes' weights. The
+    // digits must be one run: adding the run's lowest bit to it carries past its top.
+    const std::uint32_t digits = ((digitMarks >> 7) * 0x01020408) >> 24;
+    if ((digits & (digits + (digits & (0U - digits)))) != 0) return 0;
+    const int count = static_cast<int>(((digitMarks >> 7) * kOnes) >> 24);
+    if (count == 4 && field[0] != '0') {
+        std::copy_n(field, 4, kept);
         return 4;
     }
     // The last three digits, zero-filled on the left.
-    for (std::size_t k = 0; k < 3; ++k) {
-        kept[k] = k + count >= 3 ? digits[k + count - 3] : '0';
-    }
+    const int last = std::endian::native == std::endian::little ? 32 - std::countl_zero(digits)
+                                                                : 4 - std::countr_zero(digits);
+    const char* const end = field + (count == 0 ? 0 : last);  // past the last digit
+    for (int k = 0; k < 3; ++k) kept[k] = k + count >= 3 ? end[k - 3] : '0';
     return 3;
 }
 
 // Report (3), then a blank and the serial rule's three digits, or the four of a serial from
 // 1000 to 9999.
-void assignReportAndSerial(FixedText<7>& out, std::string_view report, std::string_view serial) {
-    out.assignFixed(report, 3);
+// Both fields are at `report` (3 characters) and `serial` (4).
+void assignReportAndSerial(FixedText<7>& out, const char* report, const char* serial) {
+    std::array<char, 7> chars{report[0], report[1], report[2]};
+    char* const digits = chars.data() + 3;
     char kept[4];
     const std::size_t count = plainSerialDigits(serial, kept);
     if (count == 4) {
-        out.append(std::string_view(kept, 4));
+        std::copy_n(kept, 4, digits);
     } else if (count == 3) {
-        out.appendBlanks(1).append(std::string_view(kept, 3));
+        digits[0] = ' ';
+        std::copy_n(kept, 3, digits + 1);
     } else {
-        const SerialDigits digits = serialDigits(serial);
-        if (digits.size() == 4) {
-            out.append(digits);
+        const SerialDigits rule = serialDigits(std::string_view(serial, 4));
+        if (rule.size() == 4) {
+            std::copy_n(rule.data(), 4, digits);
         } else {
-            out.appendBlanks(1).appendFixed(digits, 3);
+            FixedText<4> three;
+            three.appendBlanks(1).appendFixed(rule, 3);
+            std::copy_n(three.data(), 4, digits);
         }
     }
+    out.assignFirst(chars.data(), chars.size());
+}
+
+// Whether the characters at `at` are those of `text`.
+template <std::size_t N>
+bool holds(const char* at, const char (&text)[N]) {
+    for (std::size_t k = 0; k + 1 < N; ++k) {
+        if (at[k] != text[k]) return false;
+    }
+    return true;
 }
 
 bool modeTextAt(std::string_view line, std::size_t position) {
@@ -113,7 +163,9 @@ bool modeTextAt(std::string_view line, std::size_t position) {
 
 bool isQsoCandidate(std::string_view line, std::string_view logTitle) {
     if (line.empty() || line.front() < '0' || line.front() > '9') return false;
-    return line.substr(0, 4) != logTitle.substr(0, 4);
+    const std::size_t length = std::min<std::size_t>(line.size(), 4);
+    if (std::min<std::size_t>(logTitle.size(), 4) != length) return true;
+    return !std::equal(line.begin(), line.begin() + length, logTitle.begin());
 }
 
 std::optional<int> findStartColumn(std::string_view line) {
@@ -134,89 +186,93 @@ std::optional<int> findStartColumn(std::string_view line) {
 }
 
 std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
+    if (monthName.size() != 3) return std::nullopt;
     for (const MonthName& month : kMonths) {
-        if (month.name == monthName) return month.digits;
+        if (month.name[0] == monthName[0] && month.name[1] == monthName[1] &&
+            month.name[2] == monthName[2]) {
+            return month.digits;
+        }
     }
     return std::nullopt;
 }
 
 FixedText<5> mapBand(std::string_view prefix) {
-    FixedText<5> band;
-    band.assignFixed(prefix, 5);
-    if (band == "6    ") {
-        band = "   50";
-    } else if (band == "2    ") {
-        band = "  144";
+    std::array<char, 5> chars;
+    for (std::size_t k = 0; k < chars.size(); ++k) chars[k] = k < prefix.size() ? prefix[k] : ' ';
+    if (holds(chars.data() + 1, "    ")) {
+        if (chars[0] == '6') {
+            std::copy_n("   50", 5, chars.data());
+        } else if (chars[0] == '2') {
+            std::copy_n("  144", 5, chars.data());
+        }
     }
-    return band;
+    FixedText<5> band;
+    return band.assignFirst(chars.data(), chars.size());
 }
 
 SerialDigits serialDigits(std::string_view serialText) {
     // Read as numbers, the serial fields made the conversion of a long log about 30 % slower
     // (the bench, 10^6 lines, one core): the usual ones take their digits as they stand.
     SerialDigits kept;
-    char plain[4];
-    if (const std::size_t count = plainSerialDigits(serialText, plain)) {
-        return kept.append(std::string_view(plain, count));
+    const std::size_t first = serialText.find_first_not_of(' ');
+    const std::string_view digitsText =
+        first == std::string_view::npos
+            ? std::string_view()
+            : serialText.substr(first, serialText.find_last_not_of(' ') + 1 - first);
+    if (digitsText.size() <= 4) {
+        // Its characters right-aligned in a serial field.
+        std::array<char, 4> field;
+        field.fill(' ');
+        std::copy(digitsText.begin(), digitsText.end(), field.end() - digitsText.size());
+        char plain[4];
+        if (const std::size_t count = plainSerialDigits(field.data(), plain)) {
+            return kept.append(std::string_view(plain, count));
+        }
     }
     const double number = value(serialText);
     if (number >= 1000 && number <= 9999) return kept.append(numberText(number));
     return kept.append(std::string_view(numberText(number + 1000)).substr(1, 3));
 }
 
-namespace {
-
-// The fields into the record, each taken by `field(FieldAt)`.
-template <class Field>
-void cutFields(std::string_view line, int startColumn, const Field& field, std::string& monthDigits,
-               QsoRecord& record) {
-    record.band = mapBand(line.substr(0, static_cast<std::size_t>(startColumn)));
-    if (auto digits = monthDigitsFor(field(kMonthName))) monthDigits = *digits;
-
-    record.date.assignFixed(field(kDay), 2)
-        .appendFixed(monthDigits, 2)
-        .appendFixed(field(kYear), 2);
-    record.hour.assignFixed(field(kHour), 2);
-    record.minute.assignFixed(field(kMinute), 2);
-    record.call.assignFixed(field(kCall), 11);
-    assignReportAndSerial(record.sentField, field(kSentReport), field(kSentSerial));
-    assignReportAndSerial(record.receivedField, field(kReceivedReport), field(kReceivedSerial));
-    record.locator = field(kLocator);
-    for (char& c : record.locator) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    record.dupeMarked = field(kDupeMark) == "*DUPE*";
-    record.loggedPoints = field(kLoggedPoints);
-}
-
-// A line of S plus this many characters or more holds every field whole.
-constexpr std::size_t kFieldsReach = kLoggedPoints.offset + kLoggedPoints.length - 1;
-
-}  // namespace
-
-QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
+QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits) {
+    LineFields fields(line, startColumn);
     QsoRecord record;
-    if (line.size() >= static_cast<std::size_t>(startColumn) + kFieldsReach) {
-        // Nearly every line holds every field whole: each is its offset and its length, both
-        // constants, with no cutting at the line's end.
-        const char* const fields = line.data() + startColumn;
-        const auto whole = [fields](FieldAt at) {
-            return std::string_view(fields + (at.offset - 1), at.length);
-        };
-        cutFields(line, startColumn, whole, monthDigits, record);
-    } else {
-        const auto asMidTakesIt = [&](FieldAt at) { return fieldText(line, startColumn, at); };
-        cutFields(line, startColumn, asMidTakesIt, monthDigits, record);
+    record.band = mapBand(line.substr(0, static_cast<std::size_t>(startColumn)));
+    if (auto digits = monthDigitsFor(fields.text(kMonthName))) {
+        monthDigits.assignFirst(digits->data(), 2);
     }
+
+    const std::string_view month = monthDigits;
+    const char* const day = fields.at(kDay);
+    const char* const year = fields.at(kYear);
+    const std::array<char, 6> date{
+        day[0],  day[1], !month.empty() ? month[0] : ' ', month.size() > 1 ? month[1] : ' ',
+        year[0], year[1]};
+    record.date.assignFirst(date.data(), date.size());
+    record.hour.assignFirst(fields.at(kHour), 2);
+    record.minute.assignFirst(fields.at(kMinute), 2);
+    record.call.assignFirst(fields.at(kCall), 11);
+    assignReportAndSerial(record.sentField, fields.at(kSentReport), fields.at(kSentSerial));
+    assignReportAndSerial(record.receivedField, fields.at(kReceivedReport),
+                          fields.at(kReceivedSerial));
+    char* const locator = fields.at(kLocator);
+    for (std::size_t k = 0; k < kLocator.length; ++k) {
+        if (locator[k] >= 'a' && locator[k] <= 'z')
+            locator[k] = static_cast<char>(locator[k] - 'a' + 'A');
+    }
+    record.locator.assignFirst(locator, fields.heldLength(kLocator));
+    record.dupeMarked = holds(fields.at(kDupeMark), "*DUPE*");
+    record.loggedPoints.assignFirst(fields.at(kLoggedPoints), fields.heldLength(kLoggedPoints));
     return record;
 }
 
-std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line) {
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle,
+                               std::string_view& line) {
     while (!input.atEnd()) {
         // What follows a comma is the rest of a note or a title, never a QSO line of its own:
         // "; rain, 2 hours off" must not become a QSO.
         const bool wholeLine = input.atLineStart();
-        input.readItem(line);
+        line = input.readItemInPlace();
         if (!wholeLine || !isQsoCandidate(line, logTitle)) continue;
         if (const auto s = findStartColumn(line)) return s;
     }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "conversion/qso_record.h"
@@ -35,13 +34,19 @@ FixedText<5> mapBand(std::string_view prefix);
 using SerialDigits = FixedText<4>;
 SerialDigits serialDigits(std::string_view serialText);
 
+// The month number the dates use, carried over from line to line; until a month is read it is
+// empty and the dates hold blanks in its place.
+using MonthDigits = FixedText<2>;
+
 // Cuts a QSO line with start column S into its fields. monthDigits is taken from the line's
 // month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
-QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits);
+QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits);
 
-// Reads items from the log into `line` until one is a QSO line, and gives its start column; no
-// value at the end of the input. Only an item that starts its line is a candidate: one after a
-// comma is passed over, and so is a candidate without a start column.
-std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line);
+// Reads items from the log until one is a QSO line, and gives its start column with `line` on
+// its text in the input's buffer, valid until the next call on the input; no value at the end of
+// the input.
+// Only an item that starts its line is a candidate: one after a comma is passed over, and so is
+// a candidate without a start column.
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line);
 
 }  // namespace vhfedi

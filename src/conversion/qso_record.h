@@ -51,6 +51,13 @@ public:
         clear();
         return appendFixed(text, width);
     }
+    // `*this` becomes the first `size` of the N characters at `chars`; all N are read.
+    FixedText& assignFirst(const char* chars, std::size_t size) {
+        if (size > N) throw std::length_error("text longer than its field");
+        std::copy_n(chars, N, text_.data());
+        size_ = static_cast<std::uint8_t>(size);
+        return *this;
+    }
 
     std::string_view view() const { return std::string_view(text_.data(), size_); }
     operator std::string_view() const { return view(); }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,8 @@ namespace vhfedi {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
+// Room past an input buffer's bytes for the scan that reads a word across their end.
+constexpr std::size_t kScanSlack = 16;
 // Room in an output buffer past kBufferSize for the write that fills it: more than a log's
 // longest line, so that only a longer write grows it.
 constexpr std::size_t kBufferSlack = 4096;
@@ -76,7 +79,7 @@ int FileDescriptor::close() {
 // ---- InputFile
 
 InputFile::InputFile(FileDescriptor fd, std::string name)
-    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kBufferSize) {}
+    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kBufferSize + kScanSlack) {}
 
 namespace {
 
@@ -109,115 +112,128 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
     return std::unique_ptr<InputFile>(new InputFile(std::move(owner), name));
 }
 
-int InputFile::refill() {
-    if (ended_) return -1;
+bool InputFile::refill() {
+    if (ended_) return false;
+    // The bytes of the read going on move to the front; the buffer grows only for a read
+    // longer than it.
+    char* const data = buffer_.data();
+    std::memmove(data, data + readStart_, filled_ - readStart_);
+    position_ -= readStart_;
+    filled_ -= readStart_;
+    readStart_ = 0;
+    if (filled_ == buffer_.size() - kScanSlack) buffer_.resize(2 * filled_ + kScanSlack);
     for (;;) {
-        const ssize_t count = ::read(fd_.get(), buffer_.data(), buffer_.size());
+        const ssize_t count =
+            ::read(fd_.get(), buffer_.data() + filled_, buffer_.size() - kScanSlack - filled_);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) throw fileError(name_, errno);
-        position_ = 0;
-        filled_ = static_cast<std::size_t>(count);
         if (count == 0) {
             ended_ = true;
-            return -1;
+            return false;
         }
-        return peek();
+        filled_ += static_cast<std::size_t>(count);
+        return true;
     }
 }
 
 namespace {
 
-// The first of `begin`..`end` that is `stop`, CR, LF or character 26, or `end`. Every byte of
-// the log goes through this scan, eight at a time. In a word xored with `stop` repeated, the
-// bytes equal to it become zero, and (x - 0x01..) & ~x & 0x80.. marks zero bytes; the same with
-// 0x1b.. in place of 0x01.. marks bytes below 27, which holds the other three. Only a word with
-// a mark is looked at byte by byte: a mark above the lowest may be false, and so may one of
-// another control character.
+// The first of `begin`..`end` that is `stop`, CR, LF or character 26, or `end`; it reads up to
+// fifteen bytes past `end`. Every byte of the log goes through this scan, sixteen at a time:
+// each byte is compared with the four, giving a byte of ones where it is one of them, and the
+// two halves of the sixteen are then looked at as words.
 const char* findStop(const char* begin, const char* end, char stop) {
-    const auto isStop = [stop](char c) { return c == stop || c == '\r' || c == '\n' || c == 26; };
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const std::uint64_t repeated = kOnes * static_cast<unsigned char>(stop);
-    for (; end - begin >= 8; begin += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, begin, sizeof word);
-        const std::uint64_t equal = word ^ repeated;
-        const std::uint64_t marks =
-            (((equal - kOnes) & ~equal) | ((word - 27 * kOnes) & ~word)) & kHighs;
-        if (marks != 0) {
-            const char* const found = std::find_if(begin, begin + 8, isStop);
-            if (found != begin + 8) return found;
-        }
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const auto repeated = [](char c) { return Bytes{} + static_cast<unsigned char>(c); };
+    const Bytes stops = repeated(stop);
+    const Bytes crs = repeated('\r');
+    const Bytes lfs = repeated('\n');
+    const Bytes ends = repeated(26);
+    for (const char* at = begin; at < end; at += 16) {
+        Bytes bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        const auto found = (bytes == stops) | (bytes == crs) | (bytes == lfs) | (bytes == ends);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if ((halves[0] | halves[1]) == 0) continue;
+        const std::uint64_t marks = halves[0] != 0 ? halves[0] : halves[1];
+        const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                                   : std::countl_zero(marks);
+        return std::min(end, at + (halves[0] != 0 ? 0 : 8) + bit / 8);
     }
-    return std::find_if(begin, end, isStop);
+    return end;
 }
 
 }  // namespace
 
-int InputFile::appendUntil(std::string& text, char stop) {
+std::size_t InputFile::findFrom(std::size_t from, char stop) {
     for (;;) {
-        if (peek() < 0) return -1;
-        const char* begin = buffer_.data() + position_;
-        const char* end = buffer_.data() + filled_;
-        const char* found = findStop(begin, end, stop);
-        text.append(begin, found);
-        position_ += static_cast<std::size_t>(found - begin);
-        if (found != end) return peek();
-    }
-}
-
-void InputFile::skipLineEnd() {
-    const int c = peek();
-    if (c == '\n') {
-        ++position_;
-    } else if (c == '\r') {
-        ++position_;
-        if (peek() == '\n') ++position_;
+        const char* const begin = buffer_.data() + position_;
+        const char* const end = buffer_.data() + filled_;
+        const char* const found = findStop(begin + from, end, stop);
+        const auto offset = static_cast<std::size_t>(found - begin);
+        if (found != end || !refill()) return offset;
+        from = offset;
     }
 }
 
 std::string InputFile::readLine() {
+    readStart_ = position_;
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
-    std::string line;
-    appendUntil(line, '\n');
+    const std::size_t end = findFrom(0, '\n');
+    std::string line(buffer_.data() + position_, end);
+    position_ += end;
     skipLineEnd();
     afterComma_ = false;
+    readStart_ = position_;
     return line;
 }
 
 std::string InputFile::readItem() {
-    std::string item;
-    readItem(item);
-    return item;
+    return std::string(readItemInPlace());
 }
 
 void InputFile::readItem(std::string& item) {
-    item.clear();
+    item = readItemInPlace();
+}
+
+std::string_view InputFile::readItemInPlace() {
+    readStart_ = position_;
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
     int c = peek();
     while (c == ' ') {
         ++position_;
         c = peek();
     }
+    // The item's place from readStart_, which a refill keeps as it moves the bytes.
+    std::size_t first = position_ - readStart_;
+    std::size_t length = 0;
+    std::size_t end = 0;  // from position_: the comma, the line end or the end of the file
     if (c == '"') {
-        ++position_;
-        c = appendUntil(item, '"');
-        if (c == '"') {
-            // Whatever follows the closing quote up to the comma or the line end is dropped.
-            ++position_;
-            for (c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) ++position_;
+        ++first;
+        const std::size_t close = findFrom(1, '"');
+        length = close - 1;
+        end = close;
+        // Whatever follows the closing quote up to the comma or the line end is dropped.
+        if (position_ + close < filled_ && buffer_[position_ + close] == '"') {
+            end = findFrom(close + 1, ',');
         }
     } else {
-        c = appendUntil(item, ',');
-        const auto last = item.find_last_not_of(' ');
-        item.erase(last == std::string::npos ? 0 : last + 1);
+        end = findFrom(0, ',');
+        length = end;
+        while (length > 0 && buffer_[position_ + length - 1] == ' ') --length;
     }
+    position_ += end;
+    c = peek();
     afterComma_ = c == ',';
     if (afterComma_) {
         ++position_;
     } else {
         skipLineEnd();
     }
+    const std::string_view item(buffer_.data() + readStart_ + first, length);
+    readStart_ = position_;
+    return item;
 }
 
 // ---- OutputFile

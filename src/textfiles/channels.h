@@ -50,6 +50,9 @@ public:
     // One free-format item (see readItem in Channels); error 62 at the end of the file.
     std::string readItem();
     void readItem(std::string& item);
+    // The same item where it stands in the file's buffer, valid until the next call on the file
+    // (atEnd too: a refill may overwrite it).
+    std::string_view readItemInPlace();
     // False when the last item read ended at a comma: the next item is then the rest of a line,
     // not a line of its own.
     bool atLineStart() const { return !afterComma_; }
@@ -57,23 +60,31 @@ public:
 private:
     InputFile(FileDescriptor fd, std::string name);
     int peek() {
-        if (position_ < filled_) {
-            const auto byte = static_cast<unsigned char>(buffer_[position_]);
-            if (byte != 26) return byte;
-            ended_ = true;
-            return -1;
-        }
-        return refill();
+        if (position_ == filled_ && !refill()) return -1;
+        const auto byte = static_cast<unsigned char>(buffer_[position_]);
+        if (byte != 26) return byte;
+        ended_ = true;
+        return -1;
     }
-    int refill();
-    void skipLineEnd();
-    // Appends bytes up to (not including) the first `stop`, CR or LF, or the end of the file;
-    // returns the byte it stopped at, or -1 at the end.
-    int appendUntil(std::string& text, char stop);
+    // Reads on into the buffer, after the bytes from readStart_ on; false at the end of the file.
+    bool refill();
+    void skipLineEnd() {
+        const int c = peek();
+        if (c == '\n') {
+            ++position_;
+        } else if (c == '\r') {
+            ++position_;
+            if (peek() == '\n') ++position_;
+        }
+    }
+    // The offset from position_ of the first `stop`, CR, LF or character 26 at offset `from` or
+    // after, or of the end of the file; every byte before it is then in the buffer.
+    std::size_t findFrom(std::size_t from, char stop);
 
     FileDescriptor fd_;
     std::string name_;  // for the errors
     std::vector<char> buffer_;
+    std::size_t readStart_ = 0;  // where the read going on began: a refill keeps its bytes
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool ended_ = false;

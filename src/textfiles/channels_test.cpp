@@ -97,6 +97,32 @@ TEST(ReadItem, AcrossTheEndOfTheReadBlock) {
     }
 }
 
+// Items and lines longer than the read block, even several blocks, come whole, and so do the
+// ones after them; an item read in place is its text wherever it ends in the block.
+TEST(ReadItem, LongerThanTheReadBlockAndInPlace) {
+    constexpr std::size_t kBlock = 256 * 1024;
+    const std::string longItem(2 * kBlock + 3, 'L');
+    const std::string longQuoted(kBlock + 1, 'q');
+    const std::string content =
+        longItem + ",tail  \r\n\"" + longQuoted + "\" dropped\r\n" + longItem + "\n";
+    EXPECT_EQ(allItems(content), (Items{longItem, "tail", longQuoted, longItem}));
+    EXPECT_EQ(allLines(content),
+              (Items{longItem + ",tail  ", "\"" + longQuoted + "\" dropped", longItem}));
+
+    for (std::size_t before = kBlock - 4; before <= kBlock + 1; ++before) {
+        TempDir dir;
+        const std::string first(before, 'p');
+        writeFile("in.txt", first + "\r\n  second  \r\nthird");
+        Channels channels;
+        channels.openForInput("in.txt", Channel::Dat);
+        InputFile& input = channels.input(Channel::Dat);
+        EXPECT_EQ(input.readItemInPlace(), first) << before;
+        EXPECT_EQ(input.readItemInPlace(), "second") << before;
+        EXPECT_EQ(input.readItemInPlace(), "third") << before;
+        EXPECT_TRUE(input.atEnd());
+    }
+}
+
 // A stop byte ends the item at any offset, next to bytes one below or above it and 8-bit bytes.
 TEST(ReadItem, StopEndsTheItemAtAnyOffset) {
     const std::string filler = "\x2b\x2d\x0c\x0e\x09\x0b\x19\x1b\x01\x80\xff\x7fq";
