@@ -39,6 +39,7 @@ public:
 
     Printer& print(std::string_view text) override { return screen_.print(text); }
     Printer& endLine() override { return screen_.endLine(); }
+    Printer& printLine(std::string_view text) override { return screen_.printLine(text); }
     int column() const override { return screen_.column(); }
 
     // Blocks until a key is pending; the key stays pending for readKey.

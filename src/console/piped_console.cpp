@@ -34,14 +34,16 @@ Transcript::~Transcript() {
 }
 
 char* Transcript::room(std::size_t count) {
-    if (pending_.size() - used_ < count) {
-        flush();
-        // Only a put longer than the whole buffer (none the screen makes) needs more.
-        if (pending_.size() < count) pending_.resize(count);
-    }
+    if (pending_.size() - used_ < count) makeRoom(count);
     char* const out = pending_.data() + used_;
     used_ += count;
     return out;
+}
+
+void Transcript::makeRoom(std::size_t count) {
+    flush();
+    // Only a put longer than the whole buffer (none the screen makes) needs more.
+    if (pending_.size() < count) pending_.resize(count);
 }
 
 void Transcript::onPut(int row, int column, std::string_view characters) {

@@ -23,6 +23,7 @@ public:
 private:
     // Room for `count` more characters after what waits, written out first when it is short.
     char* room(std::size_t count);
+    void makeRoom(std::size_t count);
 
     int fd_;
     // What waits to be written: the first used_ bytes, in a buffer kept at its full size.

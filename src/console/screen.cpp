@@ -80,6 +80,12 @@ Printer& Screen::endLine() {
     return *this;
 }
 
+Printer& Screen::printLine(std::string_view text) {
+    Screen::print(text);
+    newRow();
+    return *this;
+}
+
 void Screen::blanks(int count) {
     putRun(std::string(static_cast<std::size_t>(count), ' '));
 }

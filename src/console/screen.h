@@ -39,6 +39,7 @@ public:
     // row 25 the screen scrolls.
     Printer& print(std::string_view text) override;
     Printer& endLine() override;
+    Printer& printLine(std::string_view text) override;
 
     // One character into the cell at the cursor, whatever its code (the echo of typed keys).
     void putCharacter(unsigned char character);
