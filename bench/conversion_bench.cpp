@@ -412,16 +412,22 @@ int main(int argc, char** argv) {
         ->Repetitions(smoke ? 1 : 5)
         ->ReportAggregatesOnly(true)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(
-        binaries.size() > 1 ? "BM_BinaryRun_and_baseline" : "BM_BinaryRun",
-        [binaries](benchmark::State& state) { binaryRuns(state, binaries); })
-        ->ArgsProduct({binarySizes, {0, 1}})
-        ->ArgNames({"lines", "dupes"})
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(smoke ? 1 : 7)
-        ->ReportAggregatesOnly(true)
-        ->UseRealTime()
-        ->Iterations(1);
+    // A run of 10^4 lines takes a few milliseconds, of which the process's start and the title
+    // page's files take a third and swing from run to run: it is repeated more often.
+    for (const std::int64_t lines : binarySizes) {
+        benchmark::RegisterBenchmark(
+            binaries.size() > 1 ? "BM_BinaryRun_and_baseline" : "BM_BinaryRun",
+            [binaries](benchmark::State& state) { binaryRuns(state, binaries); })
+            ->ArgsProduct({{lines}, {0, 1}})
+            ->ArgNames({"lines", "dupes"})
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(smoke             ? 1
+                          : lines <= 10'000 ? 31
+                                            : 7)
+            ->ReportAggregatesOnly(true)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
     auto* dupeSheet = benchmark::RegisterBenchmark("BM_DupeSheet", BM_DupeSheet);
     if (smoke) {
         dupeSheet->Arg(1'000)->Arg(4'000);
