@@ -86,32 +86,20 @@ private:
 // are kept, any shorter number is below 1000 and keeps its last three, zero-filled. Into `kept`,
 // room for four; their count, or 0 when the field is not such a serial.
 std::size_t plainSerialDigits(const char* field, char* kept) {
-    // The four characters in a word. A byte of x below n (n at most 128) keeps its high bit in
-    // ~(((x & 0x7f..) + (128 - n) * 0x01..) | x) & 0x80.., with no carry from byte to byte.
-    std::uint32_t word;
-    std::memcpy(&word, field, sizeof word);
-    constexpr std::uint32_t kOnes = 0x01010101;
-    constexpr std::uint32_t kHighs = 0x80808080;
-    const auto below = [](std::uint32_t x, std::uint32_t n) {
-        return ~(((x & ~kHighs) + (128 - n) * kOnes) | x) & kHighs;
-    };
-    const std::uint32_t digitMarks = below(word ^ ('0' * kOnes), 10);
-    const std::uint32_t blankMarks = below(word ^ (' ' * kOnes), 1);
-    if ((digitMarks | blankMarks) != kHighs) return 0;
-    // One bit a character in `digits`, set for a digit, in the order of the bytes' weights. The
-    // digits must be one run: adding the run's lowest bit to it carries past its top.
-    const std::uint32_t digits = ((digitMarks >> 7) * 0x01020408) >> 24;
-    if ((digits & (digits + (digits & (0U - digits)))) != 0) return 0;
-    const int count = static_cast<int>(((digitMarks >> 7) * kOnes) >> 24);
-    if (count == 4 && field[0] != '0') {
-        std::copy_n(field, 4, kept);
+    std::size_t i = 0;
+    while (i < 4 && field[i] == ' ') ++i;
+    const std::size_t first = i;
+    while (i < 4 && field[i] >= '0' && field[i] <= '9') ++i;
+    const std::size_t count = i - first;
+    while (i < 4 && field[i] == ' ') ++i;
+    if (i != 4) return 0;
+    const char* const digits = field + first;
+    if (count == 4 && digits[0] != '0') {
+        std::copy_n(digits, 4, kept);
         return 4;
     }
     // The last three digits, zero-filled on the left.
-    const int last = std::endian::native == std::endian::little ? 32 - std::countl_zero(digits)
-                                                                : 4 - std::countr_zero(digits);
-    const char* const end = field + (count == 0 ? 0 : last);  // past the last digit
-    for (int k = 0; k < 3; ++k) kept[k] = k + count >= 3 ? end[k - 3] : '0';
+    for (std::size_t k = 0; k < 3; ++k) kept[k] = k + count >= 3 ? digits[k + count - 3] : '0';
     return 3;
 }
 

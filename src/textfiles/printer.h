@@ -2,8 +2,6 @@
 // number items, digit fields, tab and the line end.
 #pragma once
 
-#include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace vhfedi {
@@ -24,14 +22,6 @@ public:
         print(text);
         return endLine();
     }
-    // A line of `length` characters and its line end, the characters put in place by
-    // `write(char* out)`: straight where the printer keeps them, without a line of their own on
-    // the way. `write` writes all of them and throws nothing.
-    template <class Write>
-    Printer& printLineWith(std::size_t length, const Write& write) {
-        write(lineRoom(length));
-        return endRoomLine();
-    }
     // A whole number with a blank (or "-") before it and a blank after it.
     Printer& number(double value);
     // The value right-aligned in `width` columns.
@@ -42,14 +32,6 @@ public:
 protected:
     // Blanks that belong to a tab, not to a string item.
     virtual void blanks(int count) = 0;
-    // Where the `length` characters of printLineWith go, and the end of that line once they
-    // are written. A printer that keeps no text of its own takes them in a string of the
-    // base class and prints it with printLine.
-    virtual char* lineRoom(std::size_t length);
-    virtual Printer& endRoomLine();
-
-private:
-    std::string roomLine_;
 };
 
 }  // namespace vhfedi
