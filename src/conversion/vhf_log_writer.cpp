@@ -178,12 +178,14 @@ char* writeField(char* out, std::string_view text, bool shown) {
 // The line printed on `out`. Measured whole before any of it is written, so that a field that
 // does not fit leaves no part of its line behind.
 template <std::size_t... I>
-void printQsoLine(const QsoLineValues& line, Printer& out, std::index_sequence<I...>) {
+void printQsoLine(const QsoLineValues& line, Printer& out, std::string& text,
+                  std::index_sequence<I...>) {
     (checkFits<I>(line.texts[I]), ...);
     const std::array<bool, sizeof...(I)> shown{fieldShown<I>(line)...};
-    const std::size_t length = (fieldLength<I>(line.texts[I], shown[I]) + ...);
-    out.printLineWith(
-        length, [&](char* next) { ((next = writeField<I>(next, line.texts[I], shown[I])), ...); });
+    text.resize((fieldLength<I>(line.texts[I], shown[I]) + ...));
+    char* next = text.data();
+    ((next = writeField<I>(next, line.texts[I], shown[I])), ...);
+    out.printLine(text);
 }
 
 }  // namespace
@@ -217,9 +219,8 @@ void VhfLogWriter::writeQsoLine(const QsoRecord& record, const QsoScore& score, 
         firstOfPage};
     line.previous[indexOf(QsoLineField::Date)] = previousDate_;
     line.previous[indexOf(QsoLineField::Hour)] = previousHour_;
-    printQsoLine(line, out_, std::make_index_sequence<kQsoLineLayout.size()>());
-    out_.printLineWith(kBlankLine.size(),
-                       [](char* out) { std::memcpy(out, kBlankLine.data(), kBlankLine.size()); });
+    printQsoLine(line, out_, lineText_, std::make_index_sequence<kQsoLineLayout.size()>());
+    out_.printLine(kBlankLine);
 }
 
 void VhfLogWriter::rememberPrevious(const QsoRecord& record) {

@@ -40,6 +40,7 @@ private:
     // Those of the line before on this page; empty at its start.
     decltype(QsoRecord::date) previousDate_;
     decltype(QsoRecord::hour) previousHour_;
+    std::string lineText_;  // the QSO line being written, reused from line to line
 };
 
 }  // namespace vhfedi

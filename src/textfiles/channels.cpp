@@ -297,18 +297,6 @@ Printer& OutputFile::printLine(std::string_view text) {
     return *this;
 }
 
-char* OutputFile::lineRoom(std::size_t length) {
-    char* const out = room(length + 2);
-    std::memcpy(out + length, "\r\n", 2);
-    return out;
-}
-
-Printer& OutputFile::endRoomLine() {
-    column_ = 1;
-    written(true);
-    return *this;
-}
-
 void OutputFile::blanks(int count) {
     if (count <= 0) return;
     const auto size = static_cast<std::size_t>(count);

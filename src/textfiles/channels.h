@@ -110,9 +110,6 @@ public:
 
 protected:
     void blanks(int count) override;
-    // The line goes into the buffer with its line end; endRoomLine counts it as written.
-    char* lineRoom(std::size_t length) override;
-    Printer& endRoomLine() override;
 
 private:
     OutputFile(FileDescriptor fd, std::string name, bool writeThrough);
@@ -124,7 +121,7 @@ private:
         used_ += count;
         return out;
     }
-    [[gnu::cold]] void grow(std::size_t count);
+    void grow(std::size_t count);
     // After every print: a line end of a file that writes through, and a full buffer, are
     // written out.
     void written(bool lineEnded);

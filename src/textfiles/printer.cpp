@@ -13,15 +13,6 @@ Printer& Printer::digits(double value, int width) {
     return print(digitField(value, width));
 }
 
-char* Printer::lineRoom(std::size_t length) {
-    roomLine_.resize(length);
-    return roomLine_.data();
-}
-
-Printer& Printer::endRoomLine() {
-    return printLine(roomLine_);
-}
-
 Printer& Printer::tab(int n) {
     if (n < 1) n = 1;
     if (column() > n) endLine();
