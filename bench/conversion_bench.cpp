@@ -14,17 +14,22 @@
 // Measure on one core (taskset -c N), with nothing else running there: the conversion runs on
 // one thread, and a shared core makes the figures swing by a third.
 //
-// Notes on the reading side, from measurements of the whole binary on 10^6 lines without the
-// dupe sheet, on one core: a special path stays only while it saves at least a tenth of that run,
-// or while the conversion would fall below its floor (1.8 M lines/s without the dupe sheet,
-// 1.5 M with it) without it.
-// - The stop scan of InputFile (the end of every item): eight bytes a word instead of one at a
-//   time saved 11-17 %. A 16-byte SSE2 scan on top of it saved nothing more.
-// - The distance meter (the formula's cosines and sines kept per sub-square) saved 9-10 %, and
-//   the runs with the dupe sheet fell below their floor without it.
-// - Cutting the fields of a full-length line with constant offsets and lengths, instead of as mid
-//   takes them, saved about 5 %; seeing items in the read buffer instead of copying them, about
-//   2 %. Neither is kept; the first is the next to bring back should the floor need it.
+// Notes on the special paths, from measurements of the whole binary on 10^6 lines without the
+// dupe sheet, one core, the binary with the path against the same binary without it, in turns:
+// a path stays only while it saves at least a tenth of that run, or while the conversion would
+// fall below its floor without it (1.8 M lines/s without the dupe sheet, 1.5 M with it, and a log
+// of 10^4 lines within a tenth of the time of the earlier read-ahead build).
+// - The stop scan of InputFile (the end of every item), sixteen bytes at a step instead of
+//   std::find_if: 14 % of the wall time (20 % of the instructions).
+// - The serial rule's short way (a field of blanks around up to four digits takes its digits as
+//   they stand instead of being read as a number): 16 %.
+// - The distance meter (the formula's cosines and sines kept per sub-square): 11 %.
+// - The .log QSO line's fields written one by one at compile time, each width a constant,
+//   instead of walking the layout table at run time: about a fifth.
+// Tried and not kept: the .log line written straight into the output buffer instead of through a
+// string (1 %); the serial field read as one word with bit masks (0.3 % of the instructions);
+// the screen's line-end search and the transcript's copy eight bytes at a time (4 % of the
+// instructions); a lookup table for the transcript's placeholders (more instructions, not fewer).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

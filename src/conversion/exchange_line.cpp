@@ -49,10 +49,6 @@ ExchangeColumns serialOf(ExchangeColumns field) {
 static_assert(std::numeric_limits<decltype(ExchangeRecord::points)>::digits10 + 2 ==
               kMaxPointsText);
 
-}  // namespace
-
-namespace {
-
 // Field I of the record over its own columns, cut to their width; a shorter text leaves the
 // rest of them blank. The fields are placed one by one so that each copy of a whole field has
 // its width as a constant.

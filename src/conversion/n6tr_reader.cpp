@@ -199,7 +199,7 @@ FixedText<5> mapBand(std::string_view prefix) {
 }
 
 SerialDigits serialDigits(std::string_view serialText) {
-    // Read as numbers, the serial fields made the conversion of a long log about 30 % slower
+    // Read as numbers, the serial fields made the conversion of a long log about a fifth slower
     // (the bench, 10^6 lines, one core): the usual ones take their digits as they stand.
     SerialDigits kept;
     const std::size_t first = serialText.find_first_not_of(' ');
