@@ -264,6 +264,10 @@ void binaryRuns(benchmark::State& state, const std::vector<Binary>& binaries) {
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, 0, "keys", O_RDONLY, 0);
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            // What the run says at its end ("ended before the EDI file was written", every
+            // time) stays out of the figures; a failed run's message is shown.
+            posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt",
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0666);
             char* argv[] = {const_cast<char*>("/usr/bin/time"),
                             const_cast<char*>("-f"),
                             const_cast<char*>("%M"),
@@ -282,6 +286,10 @@ void binaryRuns(benchmark::State& state, const std::vector<Binary>& binaries) {
             const double seconds = secondsSince(start);
             constexpr int kEndedAtTheTitlePage = 4;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != kEndedAtTheTitlePage) {
+                std::ifstream said("stderr.txt");
+                for (std::string line; std::getline(said, line);) {
+                    std::fprintf(stderr, "%s\n", line.c_str());
+                }
                 fail(state, "vhfedi failed (is /usr/bin/time there?)");
                 return;
             }
