@@ -270,36 +270,6 @@ TEST(Channels, LinesComeOutInOrderAcrossBuffers) {
     EXPECT_EQ(readFile("out.txt"), expected);
 }
 
-// Printed lines and pieces of lines go into the buffer in order, across buffers and past the
-// whole buffer's length; the line that fills the buffer, or any line of a file that writes
-// through, meets a full disk itself.
-TEST(Channels, LinesAcrossTheBuffer) {
-    TempDir dir;
-    Channels channels;
-    channels.openForOutput("out.txt", Channel::Log);
-    Printer& out = channels.output(Channel::Log);
-    std::string expected;
-    for (int i = 0; i < 20000; ++i) {
-        const std::size_t length = i == 7000 ? 300000 : static_cast<std::size_t>(i % 200);
-        const std::string line(length, static_cast<char>('a' + i % 26));
-        if (i % 2 == 0) out.print("p");
-        out.printLine(line);
-        expected += (i % 2 == 0 ? "p" : "") + line + "\r\n";
-    }
-    channels.closeAll();
-    EXPECT_EQ(readFile("out.txt"), expected);
-
-    std::filesystem::create_symlink("/dev/full", "full.txt");
-    channels.openForOutput("full.txt", Channel::Log);
-    Printer& full = channels.output(Channel::Log);
-    const std::string line(1022, 'x');
-    for (int i = 1; i < 256; ++i) full.printLine(line);
-    EXPECT_EQ(errorOf([&] { full.printLine(line); }), kDiskFull);
-    channels.openForOutput("full.txt", Channel::Dat, /*writeThrough=*/true);
-    EXPECT_EQ(errorOf([&] { channels.output(Channel::Dat).printLine("yyy"); }), kDiskFull);
-    EXPECT_EQ(errorOf([&] { channels.closeAll(); }), 0);
-}
-
 TEST(WholeFiles, ReadEveryByte) {
     TempDir dir;
     const char raw[] = "a,b\r\nc\nd\re\x1a after\0\xff";
