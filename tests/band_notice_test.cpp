@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlfLines;
+using testing::kSampleEndedEarly;
 using testing::kSampleStartKeys;
 using testing::kSourceDir;
 using testing::readFile;
@@ -25,10 +26,6 @@ using testing::writeFile;
 const std::string kNotice =
     "vhfedi: the log holds QSOs on 2 bands (144: 62, 432: 3); an EDI file is for one band: "
     "split the log by band\n";
-
-const std::string kEndedEarly =
-    "vhfedi: ended before the EDI file was written; wrote sample.log, sample.asc, sample.abc; "
-    "the title page so far is in reg1test.dat: run vhfedi again to go on\n";
 
 // The sample log, 62 QSOs on 144 MHz, with three on 432 MHz after them and `tail` at its end.
 std::string twoBandLog(const std::string& tail = "") {
@@ -51,9 +48,10 @@ TEST(BandNotice, TheLastLineOnStderrHoweverTheRunEnds) {
         {"a complete run", sampleKeys(), false, 0,
          "vhfedi: wrote OK1ABC.edi (65 QSOs, 11160 points), sample.log, sample.asc, "
          "sample.abc\n"},
-        {"Escape at the first confirmation", kSampleStartKeys + "x\r\x1b", false, 4, kEndedEarly},
+        {"Escape at the first confirmation", kSampleStartKeys + "x\r\x1b", false, 4,
+         kSampleEndedEarly},
         {"the keys end at a field", kSampleStartKeys + "x\rA", false, 3,
-         "vhfedi: standard input ended while a key was awaited\n" + kEndedEarly},
+         "vhfedi: standard input ended while a key was awaited\n" + kSampleEndedEarly},
         {"the EDI file on a full disk", sampleKeys(), true, 1,
          "vhfedi: OK1ABC.edi: No space left on device\n"},
     };

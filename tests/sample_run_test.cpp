@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::filesIn;
 using testing::kSampleEdiFile;
+using testing::kSampleEndedEarly;
 using testing::kSampleExpected;
 using testing::kSampleStartKeys;
 using testing::kSourceDir;
@@ -28,12 +29,9 @@ const std::string kBanner =
     "           PROGRAM PRO PREVOD DAT Z FORMATU N6TR DO FORMATU EUROPEAN VHF A EDI\n"
     "                           VERZE 2.0\n";
 const std::string kFatalEnd = "Hit any key to return to system\n";
-// The last line on stderr of a completed run of the sample, and of one ended before its EDI file.
+// The last line on stderr of a completed run of the sample.
 const std::string kWroteSample = "vhfedi: wrote " + kSampleEdiFile +
                                  " (62 QSOs, 11076 points), sample.log, sample.asc, sample.abc\n";
-const std::string kEndedEarly =
-    "vhfedi: ended before the EDI file was written; wrote sample.log, sample.asc, sample.abc; the "
-    "title page so far is in reg1test.dat: run vhfedi again to go on\n";
 const std::string kInputEnded = "vhfedi: standard input ended while a key was awaited\n";
 
 TEST(SampleRun, WritesTheExpectedFiles) {
@@ -68,10 +66,10 @@ TEST(SampleRun, StderrTellsWhatTheRunWrote) {
     } cases[] = {
         {"completed", keys, 0, kWroteSample},
         {"Escape at the first confirmation", kSampleStartKeys + "Polni den 2024\r\x1b", 4,
-         kEndedEarly},
+         kSampleEndedEarly},
         {"input ended in the title page", kSampleStartKeys + "Polni den 2024\r", 3,
-         kInputEnded + kEndedEarly},
-        {"input ended in the remarks", remarks + "Prvni", 3, kInputEnded + kEndedEarly},
+         kInputEnded + kSampleEndedEarly},
+        {"input ended in the remarks", remarks + "Prvni", 3, kInputEnded + kSampleEndedEarly},
         {"input ended before the conversion", "sample\rJO70EC\rA", 3, kInputEnded},
     };
     for (const Case& c : cases) {

@@ -84,6 +84,11 @@ inline const std::filesystem::path kSampleExpected =
 inline const std::string kSampleStartKeys = "sample\rJO70EC\rAA";
 // The EDI file that a run of the sample writes, named after its callsign.
 inline const std::string kSampleEdiFile = "OK1ABC.edi";
+// The last line on stderr of a run of the sample that ended after the conversion and before its
+// EDI file.
+inline const std::string kSampleEndedEarly =
+    "vhfedi: ended before the EDI file was written; wrote sample.log, sample.asc, sample.abc; the "
+    "title page so far is in reg1test.dat: run vhfedi again to go on\n";
 
 // The keys of a whole first run on the bundled sample, as examples/sample.keys holds them.
 inline std::string sampleKeys() {
