@@ -107,26 +107,13 @@ std::size_t plainSerialDigits(const char* field, char* kept) {
 // 1000 to 9999.
 // Both fields are at `report` (3 characters) and `serial` (4).
 void assignReportAndSerial(FixedText<7>& out, const char* report, const char* serial) {
-    std::array<char, 7> chars{report[0], report[1], report[2]};
-    char* const digits = chars.data() + 3;
-    char kept[4];
-    const std::size_t count = plainSerialDigits(serial, kept);
-    if (count == 4) {
-        std::copy_n(kept, 4, digits);
-    } else if (count == 3) {
-        digits[0] = ' ';
-        std::copy_n(kept, 3, digits + 1);
+    const SerialDigits rule = serialDigits(std::string_view(serial, 4));
+    out.assignFixed(std::string_view(report, 3), 3);
+    if (rule.size() == 4) {
+        out.append(rule);
     } else {
-        const SerialDigits rule = serialDigits(std::string_view(serial, 4));
-        if (rule.size() == 4) {
-            std::copy_n(rule.data(), 4, digits);
-        } else {
-            FixedText<4> three;
-            three.appendBlanks(1).appendFixed(rule, 3);
-            std::copy_n(three.data(), 4, digits);
-        }
+        out.appendBlanks(1).appendFixed(rule, 3);
     }
-    out.assignFirst(chars.data(), chars.size());
 }
 
 // Whether the characters at `at` are those of `text`.
