@@ -104,9 +104,6 @@ bool startsNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equalNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -158,14 +155,6 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator) {
     }
 }
 
-bool isRealDay(int year, int month, int day) {
-    static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1) return false;
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    const int days = kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
-    return day <= days;
-}
-
 int digitsValue(std::string_view digits) {
     int number = 0;
     for (char c : digits) number = number * 10 + (c - '0');
@@ -178,7 +167,7 @@ std::optional<int> fullDate(std::string_view text) {
     const int year = digitsValue(text.substr(0, 4));
     const int month = digitsValue(text.substr(4, 2));
     const int day = digitsValue(text.substr(6, 2));
-    if (!isRealDay(year, month, day)) return std::nullopt;
+    if (!isCalendarDay(year, month, day)) return std::nullopt;
     return year * 10000 + month * 100 + day;
 }
 
@@ -207,13 +196,6 @@ bool isReport(std::string_view text) {
     return std::all_of(text.begin(), text.end(), isDigit);
 }
 
-// Digits with at most one decimal separator between them: 300, 1,5, 0.5.
-bool isDecimal(std::string_view text) {
-    const std::size_t separator = text.find_first_of(",.");
-    if (separator == std::string_view::npos) return isDigits(text);
-    return isDigits(text.substr(0, separator)) && isDigits(text.substr(separator + 1));
-}
-
 // The decimal number at the start of a text, as a robot that reads the leading number finds it.
 std::string_view leadingDecimal(std::string_view text) {
     std::size_t end = 0;
@@ -226,19 +208,9 @@ std::string_view leadingDecimal(std::string_view text) {
     return text.substr(0, end);
 }
 
-// A locator of six characters upper-cased in place, as the robots read it.
-struct UpperLocator {
-    explicit UpperLocator(std::string_view text) : size(std::min(text.size(), letters.size())) {
-        std::transform(text.begin(), text.begin() + size, letters.begin(), upperByte);
-    }
-    std::string_view view() const { return std::string_view(letters.data(), size); }
-
-    std::array<char, 6> letters{};
-    std::size_t size;
-};
-
+// Six characters of a locator, in either case, as the robots read it.
 bool isFullLocator(std::string_view text) {
-    return text.size() == 6 && isWellFormedLocator(UpperLocator(text).view());
+    return isWellFormedLocator(upper(text));
 }
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
@@ -262,7 +234,7 @@ public:
     // The locator must be a full locator, in either case.
     std::int64_t pointsFor(std::string_view locator) {
         QsoRecord record;
-        record.locator = UpperLocator(locator).view();
+        record.locator = upper(locator);
         return scoreQso(record, answers_, meter_, totals_).points;
     }
 
@@ -543,7 +515,7 @@ private:
 
     void checkPower() {
         const std::string_view power = value(kSPowe);
-        if (power.empty() || isDecimal(power)) return;
+        if (power.empty() || isDecimalNumber(power)) return;
         const std::string_view leading = leadingDecimal(power);
         error(lineOf(kSPowe),
               keyText(kSPowe) + shown(power) + " is not a number: the robot reads " +

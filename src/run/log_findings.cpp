@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "textfiles/text.h"
 #include "titlepage/catalogue.h"
 
 namespace vhfedi {
@@ -18,10 +19,6 @@ constexpr std::array<Designation, 3> kDesignations{{
     {"  144", "144 MHz"},
     {"432  ", "432 MHz"},
 }};
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Text forms and string functions.
 #include "textfiles/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -117,6 +118,15 @@ double value(std::string_view text) {
     (void)ptr;
     if (ec == std::errc::result_out_of_range) throw RuntimeError(kOverflow);
     return result;
+}
+
+bool isDecimalNumber(std::string_view text) {
+    const auto allDigits = [](std::string_view digits) {
+        return !digits.empty() && std::all_of(digits.begin(), digits.end(), isDigit);
+    };
+    const std::size_t separator = text.find_first_of(",.");
+    if (separator == std::string_view::npos) return allDigits(text);
+    return allDigits(text.substr(0, separator)) && allDigits(text.substr(separator + 1));
 }
 
 std::string space(std::size_t count) {

@@ -43,6 +43,13 @@ std::string trimLeft(std::string_view text);
 std::string trimRight(std::string_view text);
 std::string trim(std::string_view text);
 
+// '0' to '9'.
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+// Digits, or digits, one decimal separator (',' or '.') and digits: 300, 1,5, 0.5.
+bool isDecimalNumber(std::string_view text);
+
 // Leading blanks skipped, then the longest decimal number at the start (sign, digits, point,
 // exponent); 0 when none.
 double value(std::string_view text);

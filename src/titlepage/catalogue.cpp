@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "conversion/locator_geometry.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {
@@ -110,10 +111,6 @@ constexpr bool numberedInOrder() {
 }
 static_assert(numberedInOrder());
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool allDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), isDigit);
 }
@@ -124,16 +121,6 @@ int numberOf(std::string_view digits) {
     return number;
 }
 
-// Digits, or digits, one decimal separator and digits.
-bool isDecimalNumber(std::string_view text) {
-    const auto separator = text.find_first_of(",.");
-    const std::string_view whole = text.substr(0, separator);
-    if (whole.empty() || !allDigits(whole)) return false;
-    if (separator == std::string_view::npos) return true;
-    const std::string_view fraction = text.substr(separator + 1);
-    return !fraction.empty() && allDigits(fraction);
-}
-
 }  // namespace
 
 bool isCalendarDate(std::string_view yyyymmdd) {
@@ -141,8 +128,12 @@ bool isCalendarDate(std::string_view yyyymmdd) {
     const int year = numberOf(yyyymmdd.substr(0, 4));
     const int month = numberOf(yyyymmdd.substr(4, 2));
     const int day = numberOf(yyyymmdd.substr(6, 2));
-    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
+    return year >= 1900 && year <= 2099 && isCalendarDay(year, month, day);
+}
+
+bool isCalendarDay(int year, int month, int day) {
     constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return day <= kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
 }

@@ -42,6 +42,8 @@ bool hasValueForm(ValueForm form, std::string_view value);
 
 // Eight digits YYYYMMDD that name a day of the calendar, in the years 1900 to 2099.
 bool isCalendarDate(std::string_view yyyymmdd);
+// Whether the month (1 to 12) of the year has the day, in the Gregorian calendar.
+bool isCalendarDay(int year, int month, int day);
 
 // The characters a value of fields 1 to 48 may hold: 10, 12 and 32 to 126.
 constexpr bool isAllowedCharacter(unsigned char c) {
