@@ -37,6 +37,19 @@ const std::string kStars(76, '*');
 const std::string kTitles =
     "DATE    LOC    CALL          SENT          RECEIVED         POINTS   REM";
 
+// A QSO of 12 June 1999 at 14:23 with OK1KHL at `locator`, its fields as the reader gives them.
+QsoRecord qsoWithOk1khl(std::string_view locator) {
+    QsoRecord r;
+    r.date = "120699";
+    r.hour = "14";
+    r.minute = "23";
+    r.call = "OK1KHL     ";
+    r.sentField = "599 001";
+    r.receivedField = "599 002";
+    r.locator = locator;
+    return r;
+}
+
 TEST(VhfLogWriter, PageHeadersCountFromTwoAndWrapAfterALongTitle) {
     TextPrinter out;
     VhfLogWriter writer(out);
@@ -53,14 +66,7 @@ TEST(VhfLogWriter, PageHeadersCountFromTwoAndWrapAfterALongTitle) {
 TEST(VhfLogWriter, LongerOwnLocatorPushesTheFirstLineRight) {
     TextPrinter out;
     VhfLogWriter writer(out);
-    QsoRecord r;
-    r.date = "120699";
-    r.hour = "14";
-    r.minute = "23";
-    r.call = "OK1KHL     ";
-    r.sentField = "599 001";
-    r.receivedField = "599 002";
-    r.locator = "JO6";
+    QsoRecord r = qsoWithOk1khl("JO6");
     QsoScore score;
     score.remark = "      ";
     writer.writePageHeader("T", "  144");
@@ -137,14 +143,7 @@ TEST(VhfLogWriter, AFieldOutOfItsWidthIsAnErrorAndPrintsNothing) {
     for (const Case& c : cases) {
         TextPrinter out;
         VhfLogWriter writer(out);
-        QsoRecord r;
-        r.date = "120699";
-        r.hour = "14";
-        r.minute = "23";
-        r.call = "OK1KHL     ";
-        r.sentField = "599 001";
-        r.receivedField = "599 002";
-        r.locator = "JO60AA";
+        QsoRecord r = qsoWithOk1khl("JO60AA");
         QsoScore score;
         score.remark = "      ";
         writer.writePageHeader("T", "  144");
