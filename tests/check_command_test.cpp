@@ -73,6 +73,7 @@ protected:
         broken.resize(broken.size() - 2);  // the last line without its CR LF
         writeFile("broken.edi", broken);
         fs::create_directory("folder.edi");
+        fs::create_symlink("/dev/zero", "device.edi");
     }
 
     TempDir dir_;
@@ -90,6 +91,8 @@ TEST_F(CheckCommand, FindingsSummariesAndStatus) {
         {{"sample.edi", "broken.edi"}, 1, kSampleFindings + kBrokenFindings, ""},
         {{"missing.edi"}, 66, "", "vhfedi: cannot read missing.edi: No such file or directory\n"},
         {{"folder.edi"}, 66, "", "vhfedi: cannot read folder.edi: Is a directory\n"},
+        // A device would be read without end.
+        {{"device.edi"}, 66, "", "vhfedi: cannot read device.edi: Not a plain file\n"},
         // A file that cannot be read outweighs a file with errors, and the others are checked.
         {{"broken.edi", "missing.edi", "sample.edi"},
          66,
