@@ -28,12 +28,6 @@ void showScreen(Console& console, BannerVersion version) {
                                                      : "                           VERZE 2.O");
 }
 
-bool isValidOwnLocator(std::string_view reply) {
-    // Six characters exactly: with more, the own-square QSO would score 0 and field 5 of the
-    // title page would hold no locator.
-    return isWellFormedLocator(reply);
-}
-
 StartAnswers runStartDialogue(Console& console) {
     StartAnswers answers;
     showQuestionScreen(console);
@@ -41,7 +35,9 @@ StartAnswers runStartDialogue(Console& console) {
     for (;;) {
         showQuestionScreen(console);
         const std::string reply = upper(console.promptedLine("VLASTNI LOKATOR"));
-        if (isValidOwnLocator(reply)) {
+        // Six characters exactly: with more, the own-square QSO would score 0 and field 5 of the
+        // title page would hold no locator.
+        if (isWellFormedLocator(reply)) {
             answers.ownLocator = reply;
             break;
         }

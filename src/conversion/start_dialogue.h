@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "conversion/locator_geometry.h"
 
@@ -27,10 +26,6 @@ enum class BannerVersion { Zero, LetterO };
 
 // clearScreen and the two banner lines.
 void showScreen(Console& console, BannerVersion version);
-
-// The tests on an upper-cased own locator reply: exactly 6 characters, 1-2 in A..R, 3-4 in
-// 0..9, 5-6 in A..X.
-bool isValidOwnLocator(std::string_view reply);
 
 // Asks for baseName, ownLocator (again and again until valid), checkDistances and
 // processDupes, then shows the last start screen and computes ownPoint.

@@ -1,4 +1,5 @@
-// The start dialogue: the own locator's tests, the yes/no keys and the screens.
+// The start dialogue: the replies it takes (the own locator until it is valid), the yes/no keys
+// and the screens.
 #include "conversion/start_dialogue.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +9,6 @@
 
 namespace vhfedi {
 namespace {
-
-TEST(IsValidOwnLocator, FieldSquareAndSubSquareRanges) {
-    struct Case {
-        const char* reply;
-        bool valid;
-    } cases[] = {
-        {"JO70AA", true},   {"AA00AA", true},  {"RR99XX", true},  {"JO70AA12", false},
-        {"JO70AAB", false}, {"JO70A", false},  {"", false},       {"SO70AA", false},
-        {"JS70AA", false},  {"JO70AY", false}, {"JO70YA", false}, {"JOA0AA", false},
-        {"JO7AAA", false},  {"jo70aa", false},  // the reply is upper-cased before the test
-        {"J070AA", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(isValidOwnLocator(c.reply), c.valid) << c.reply;
-}
 
 TEST(StartDialogue, RepliesAndAnswers) {
     struct Case {
