@@ -52,6 +52,23 @@ TEST(SampleRun, WritesTheExpectedFiles) {
     EXPECT_EQ(result.screen, readFile(kSampleExpected / "expected.transcript"));
 }
 
+// A log name typed with its extension, in any case, is the same log: sample.dat is read, and
+// sample.log and the rest are written.
+TEST(SampleRun, NameTypedWithItsExtension) {
+    const std::string keys = sampleKeys();
+    ASSERT_TRUE(keys.starts_with("sample\r"));
+    for (const char* typed : {"sample.dat", "sample.DAT"}) {
+        SCOPED_TRACE(typed);
+        TempDir dir;
+        fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
+        const RunResult result = testing::runBinary(typed + keys.substr(6));
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.errors, kWroteSample);
+        EXPECT_EQ(readFile("sample.log"), readFile(kSampleExpected / "expected.log"));
+        EXPECT_EQ(readFile("OK1ABC.edi"), readFile(kSampleExpected / "expected.edi"));
+    }
+}
+
 // Once the terminal is restored, stderr says what the run wrote: the EDI file with its records and
 // points, or, when the run ended before the EDI file, the files so far and how to go on.
 TEST(SampleRun, StderrTellsWhatTheRunWrote) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "conversion/locator_geometry.h"
 
@@ -13,7 +14,7 @@ class Console;
 // What the operator answers before the conversion starts; later stages read baseName (the file
 // names) and ownLocator.
 struct StartAnswers {
-    std::string baseName;    // the reply to "NAZEV SOUBORU", as typed
+    std::string baseName;    // the reply to "NAZEV SOUBORU" (baseNameOf)
     std::string ownLocator;  // upper-cased, six characters
     GeoPoint ownPoint;       // of ownLocator
     bool checkDistances = false;
@@ -26,6 +27,10 @@ enum class BannerVersion { Zero, LetterO };
 
 // clearScreen and the two banner lines.
 void showScreen(Console& console, BannerVersion version);
+
+// The base name a reply to "NAZEV SOUBORU" names: the reply as typed, but a reply that ends in
+// ".dat" in any case names the log itself, so those four characters go ("cerven.DAT": "cerven").
+std::string baseNameOf(std::string_view reply);
 
 // Asks for baseName, ownLocator (again and again until valid), checkDistances and
 // processDupes, then shows the last start screen and computes ownPoint.

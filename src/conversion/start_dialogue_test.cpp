@@ -48,6 +48,30 @@ TEST(StartDialogue, RepliesAndAnswers) {
     }
 }
 
+TEST(StartDialogue, ReplyEndingInDatNamesTheLog) {
+    struct Case {
+        const char* reply;
+        const char* baseName;
+    } cases[] = {
+        {"cerven.dat", "cerven"},
+        {"cerven.DAT", "cerven"},
+        {"cerven.dAt", "cerven"},
+        {"a.dat.dat", "a.dat"},
+        {".dat", ""},
+        {"logs/pd.dat", "logs/pd"},
+        {"cerven", "cerven"},
+        {"cervendat", "cervendat"},
+        {"cerven.data", "cerven.data"},
+        {"dat", "dat"},
+        {"cerven.da", "cerven.da"},
+        {"cerven.dat.", "cerven.dat."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(baseNameOf(c.reply), c.baseName) << c.reply;
+    // The reply is taken as an item first: its blanks and quotes go before the test.
+    ScriptedConsole console("  \"cerven.Dat\" \rJO70AA\rNN");
+    EXPECT_EQ(runStartDialogue(console).baseName, "cerven");
+}
+
 // The script ends at a question, so its screen is the one left to look at.
 TEST(StartDialogue, QuestionScreens) {
     const std::string banner =
