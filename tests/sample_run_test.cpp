@@ -159,6 +159,37 @@ TEST(SampleRun, InputEndingInTheDialogueEndsTheRun) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// Keys written with echo or a here-document end with LF, which is Ctrl+Enter: stderr tells
+// when the whole input held LF and never CR.
+TEST(SampleRun, InputEndedWithLineFeedsAndNoEnterSaysSo) {
+    const std::string hint =
+        "vhfedi: standard input ended while a key was awaited; it holds no Enter (byte 13, \\r): "
+        "a \\n is Ctrl+Enter\n";
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string errors;
+    } cases[] = {
+        {"the sample's start keys with LF", "sample\nJO70EC\nA\nA\n", hint},
+        {"one LF", "\n", hint},
+        // Read in more than one piece: the LF was in an earlier one.
+        {"LF, then more than a read takes", "sample\n" + std::string(20000, 'x'), hint},
+        {"LF and CR", "sample\nJO70EC\r", kInputEnded},
+        {"CR after many bytes", "sample\n" + std::string(20000, 'x') + "\r", kInputEnded},
+        {"neither", "sample", kInputEnded},
+        {"nothing at all", "", kInputEnded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
+        const RunResult result = testing::runBinary(c.keys);
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"});
+    }
+}
+
 TEST(SampleRun, FileThatCannotBeClosedFailsTheRun) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
