@@ -47,10 +47,10 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_console.h"
 #include "dupes/dupe_sheet.h"
 #include "run/run_loop.h"
 #include "support/n6tr_lines.h"
+#include "support/scripted_console.h"
 #include "textfiles/channels.h"
 
 extern char** environ;

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scripted_console.h"
 #include "conversion/conversion_run.h"
 #include "dupes/dupe_sheet.h"
 #include "run/run_loop.h"
 #include "scratch_folder.h"
 #include "support/dupe_sheet_entries.h"
+#include "support/scripted_console.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 #include "textfiles/text.h"

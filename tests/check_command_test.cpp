@@ -118,8 +118,7 @@ TEST_F(CheckCommand, WithoutAFileOrWithAnOptionAfterItIsABadArgument) {
         const RunResult result = check(arguments);
         EXPECT_EQ(result.status, 64);
         EXPECT_EQ(result.screen, "");
-        EXPECT_TRUE(result.errors.starts_with("vhfedi: bad argument: " + misused + "\nUsage: "))
-            << result.errors;
+        EXPECT_EQ(result.errors, "vhfedi: bad argument: " + misused + "\nTry 'vhfedi --help'.\n");
     }
 }
 

@@ -36,6 +36,15 @@ RunResult runBinary(const std::vector<std::string>& arguments, const std::string
     return testing::runBinary(keys, options);
 }
 
+// What stderr says of a bad argument: the argument, and where the usage is.
+std::string badArgument(const std::string& shown) {
+    return "vhfedi: bad argument: " + shown + "\nTry 'vhfedi --help'.\n";
+}
+
+std::string cannotRead(const std::string& file) {
+    return "vhfedi: cannot read " + file + ": No such file or directory\n";
+}
+
 TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {
     struct Case {
         std::vector<std::string> arguments;
@@ -46,12 +55,27 @@ TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {
         {{"--help"}, 0, usageText(), ""},
         {{"-h"}, 0, usageText(), ""},
         {{"--version"}, 0, "vhfedi 2.0\n", ""},
-        {{"-x"}, 64, "", "vhfedi: bad argument: -x\n" + usageText()},
-        {{"sample"}, 64, "", "vhfedi: bad argument: sample\n" + usageText()},
-        {{"--help", "--version"}, 64, "", "vhfedi: bad argument: --version\n" + usageText()},
+        {{"-x"}, 64, "", badArgument("-x")},
+        {{"sample"}, 64, "", badArgument("sample")},
+        {{"--help", "--version"}, 64, "", badArgument("--version")},
+        {{"--check"}, 64, "", badArgument("--check")},
+        {{"--check", "a.edi", "-x"}, 64, "", badArgument("-x")},
+        // Control bytes of the argument do not reach the terminal.
+        {{std::string("\x1b[2J\x01\x7f\x80x", 8)}, 64, "", badArgument("?[2J??\x80x")},
+        // "--" ends --check's options, and must name a file.
+        {{"--check", "--", "-x.edi"}, 66, "", cannotRead("-x.edi")},
+        {{"--check", "a.edi", "--", "-b.edi"}, 66, "", cannotRead("a.edi") + cannotRead("-b.edi")},
+        {{"--check", "--", "--"}, 66, "", cannotRead("--")},
+        {{"--check", "--"}, 64, "", badArgument("--")},
+        {{"--check", "a.edi", "--"}, 64, "", badArgument("--")},
+        {{"--"}, 64, "", badArgument("--")},
+        {{"--", "--check", "a.edi"}, 64, "", badArgument("--")},
+        {{"--help", "--"}, 64, "", badArgument("--")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " ..." : ""));
+        std::string trace;
+        for (const std::string& argument : c.arguments) trace += argument + ' ';
+        SCOPED_TRACE(trace);
         TempDir dir;
         fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
         // The keys of a whole run wait on stdin: none of them is read.

@@ -52,6 +52,23 @@ TEST(SampleRun, WritesTheExpectedFiles) {
     EXPECT_EQ(result.screen, readFile(kSampleExpected / "expected.transcript"));
 }
 
+// A log name typed with its extension, in any case, is the same log: sample.dat is read, and
+// sample.log and the rest are written.
+TEST(SampleRun, NameTypedWithItsExtension) {
+    const std::string keys = sampleKeys();
+    ASSERT_TRUE(keys.starts_with("sample\r"));
+    for (const char* typed : {"sample.dat", "sample.DAT"}) {
+        SCOPED_TRACE(typed);
+        TempDir dir;
+        fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
+        const RunResult result = testing::runBinary(typed + keys.substr(6));
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.errors, kWroteSample);
+        EXPECT_EQ(readFile("sample.log"), readFile(kSampleExpected / "expected.log"));
+        EXPECT_EQ(readFile("OK1ABC.edi"), readFile(kSampleExpected / "expected.edi"));
+    }
+}
+
 // Once the terminal is restored, stderr says what the run wrote: the EDI file with its records and
 // points, or, when the run ended before the EDI file, the files so far and how to go on.
 TEST(SampleRun, StderrTellsWhatTheRunWrote) {
@@ -140,6 +157,37 @@ TEST(SampleRun, InputEndingInTheDialogueEndsTheRun) {
     EXPECT_EQ(result.screen,
               kBanner + "    NAZEV SOUBORU? sample\n" + kBanner + "    VLASTNI LOKATOR? \n");
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// Keys written with echo or a here-document end with LF, which is Ctrl+Enter: stderr tells
+// when the whole input held LF and never CR.
+TEST(SampleRun, InputEndedWithLineFeedsAndNoEnterSaysSo) {
+    const std::string hint =
+        "vhfedi: standard input ended while a key was awaited; it holds no Enter (byte 13, \\r): "
+        "a \\n is Ctrl+Enter\n";
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string errors;
+    } cases[] = {
+        {"the sample's start keys with LF", "sample\nJO70EC\nA\nA\n", hint},
+        {"one LF", "\n", hint},
+        // Read in more than one piece: the LF was in an earlier one.
+        {"LF, then more than a read takes", "sample\n" + std::string(20000, 'x'), hint},
+        {"LF and CR", "sample\nJO70EC\r", kInputEnded},
+        {"CR after many bytes", "sample\n" + std::string(20000, 'x') + "\r", kInputEnded},
+        {"neither", "sample", kInputEnded},
+        {"nothing at all", "", kInputEnded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
+        const RunResult result = testing::runBinary(c.keys);
+        EXPECT_EQ(result.status, 3);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(filesIn("."), std::set<std::string>{"sample.dat"});
+    }
 }
 
 TEST(SampleRun, FileThatCannotBeClosedFailsTheRun) {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "console/piped_console.h"
-#include "console/scripted_console.h"
+#include "support/scripted_console.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {

@@ -101,14 +101,24 @@ int PipedConsole::nextByte() {
         if (const int signal = SignalWatch::pending()) throw Interrupted(signal);
         const ssize_t count = ::read(inputFd_, buffer_, sizeof buffer_);
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            throw RunEnded(RunOutcome::InputEnded,
-                           "vhfedi: standard input ended while a key was awaited");
-        }
+        if (count <= 0) throw RunEnded(RunOutcome::InputEnded, inputEndedReason());
         position_ = 0;
         filled_ = static_cast<std::size_t>(count);
+        const std::string_view bytes(buffer_, filled_);
+        heldLineFeed_ = heldLineFeed_ || bytes.find('\n') != std::string_view::npos;
+        heldEnter_ = heldEnter_ || bytes.find('\r') != std::string_view::npos;
         return static_cast<unsigned char>(buffer_[position_++]);
     }
+}
+
+std::string PipedConsole::inputEndedReason() const {
+    std::string reason = "vhfedi: standard input ended while a key was awaited";
+    // Keys written with echo or a here-document end their lines with LF, which is Ctrl+Enter:
+    // no typed value was ever ended.
+    if (heldLineFeed_ && !heldEnter_) {
+        reason += "; it holds no Enter (byte 13, \\r): a \\n is Ctrl+Enter";
+    }
+    return reason;
 }
 
 void PipedConsole::waitForKey() {

@@ -46,6 +46,8 @@ public:
 
 private:
     int nextByte();
+    // The line on stderr when the input has ended while a key is awaited.
+    std::string inputEndedReason() const;
 
     int inputFd_;
     Transcript transcript_;
@@ -53,6 +55,9 @@ private:
     char buffer_[4096];
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
+    // Whether the input read so far held a byte 10 (Ctrl+Enter) and a byte 13 (Enter).
+    bool heldLineFeed_ = false;
+    bool heldEnter_ = false;
 };
 
 }  // namespace vhfedi

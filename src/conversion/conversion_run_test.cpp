@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "console/scripted_console.h"
 #include "run/run_loop.h"
 #include "support/files.h"
 #include "support/n6tr_lines.h"
+#include "support/scripted_console.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 

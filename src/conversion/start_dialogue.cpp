@@ -28,20 +28,25 @@ void showScreen(Console& console, BannerVersion version) {
                                                      : "                           VERZE 2.O");
 }
 
-bool isValidOwnLocator(std::string_view reply) {
-    // Six characters exactly: with more, the own-square QSO would score 0 and field 5 of the
-    // title page would hold no locator.
-    return isWellFormedLocator(reply);
+std::string baseNameOf(std::string_view reply) {
+    constexpr std::string_view kExtension = ".DAT";
+    if (reply.size() >= kExtension.size() &&
+        upper(reply.substr(reply.size() - kExtension.size())) == kExtension) {
+        reply.remove_suffix(kExtension.size());
+    }
+    return std::string(reply);
 }
 
 StartAnswers runStartDialogue(Console& console) {
     StartAnswers answers;
     showQuestionScreen(console);
-    answers.baseName = console.promptedLine("NAZEV SOUBORU");
+    answers.baseName = baseNameOf(console.promptedLine("NAZEV SOUBORU"));
     for (;;) {
         showQuestionScreen(console);
         const std::string reply = upper(console.promptedLine("VLASTNI LOKATOR"));
-        if (isValidOwnLocator(reply)) {
+        // Six characters exactly: with more, the own-square QSO would score 0 and field 5 of the
+        // title page would hold no locator.
+        if (isWellFormedLocator(reply)) {
             answers.ownLocator = reply;
             break;
         }

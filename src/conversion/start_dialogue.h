@@ -14,7 +14,7 @@ class Console;
 // What the operator answers before the conversion starts; later stages read baseName (the file
 // names) and ownLocator.
 struct StartAnswers {
-    std::string baseName;    // the reply to "NAZEV SOUBORU", as typed
+    std::string baseName;    // the reply to "NAZEV SOUBORU" (baseNameOf)
     std::string ownLocator;  // upper-cased, six characters
     GeoPoint ownPoint;       // of ownLocator
     bool checkDistances = false;
@@ -28,9 +28,9 @@ enum class BannerVersion { Zero, LetterO };
 // clearScreen and the two banner lines.
 void showScreen(Console& console, BannerVersion version);
 
-// The tests on an upper-cased own locator reply: exactly 6 characters, 1-2 in A..R, 3-4 in
-// 0..9, 5-6 in A..X.
-bool isValidOwnLocator(std::string_view reply);
+// The base name a reply to "NAZEV SOUBORU" names: the reply as typed, but a reply that ends in
+// ".dat" in any case names the log itself, so those four characters go ("cerven.DAT": "cerven").
+std::string baseNameOf(std::string_view reply);
 
 // Asks for baseName, ownLocator (again and again until valid), checkDistances and
 // processDupes, then shows the last start screen and computes ownPoint.

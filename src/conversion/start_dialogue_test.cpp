@@ -1,27 +1,14 @@
-// The start dialogue: the own locator's tests, the yes/no keys and the screens.
+// The start dialogue: the replies it takes (the own locator until it is valid), the yes/no keys
+// and the screens.
 #include "conversion/start_dialogue.h"
 
 #include <gtest/gtest.h>
 
-#include "console/scripted_console.h"
+#include "support/scripted_console.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {
-
-TEST(IsValidOwnLocator, FieldSquareAndSubSquareRanges) {
-    struct Case {
-        const char* reply;
-        bool valid;
-    } cases[] = {
-        {"JO70AA", true},   {"AA00AA", true},  {"RR99XX", true},  {"JO70AA12", false},
-        {"JO70AAB", false}, {"JO70A", false},  {"", false},       {"SO70AA", false},
-        {"JS70AA", false},  {"JO70AY", false}, {"JO70YA", false}, {"JOA0AA", false},
-        {"JO7AAA", false},  {"jo70aa", false},  // the reply is upper-cased before the test
-        {"J070AA", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(isValidOwnLocator(c.reply), c.valid) << c.reply;
-}
 
 TEST(StartDialogue, RepliesAndAnswers) {
     struct Case {
@@ -59,6 +46,30 @@ TEST(StartDialogue, RepliesAndAnswers) {
         EXPECT_NEAR(run.ownPoint.latitude, c.latitude, 1e-12) << c.name;
         EXPECT_EQ(console.keysLeft(), 0u) << c.name;
     }
+}
+
+TEST(StartDialogue, ReplyEndingInDatNamesTheLog) {
+    struct Case {
+        const char* reply;
+        const char* baseName;
+    } cases[] = {
+        {"cerven.dat", "cerven"},
+        {"cerven.DAT", "cerven"},
+        {"cerven.dAt", "cerven"},
+        {"a.dat.dat", "a.dat"},
+        {".dat", ""},
+        {"logs/pd.dat", "logs/pd"},
+        {"cerven", "cerven"},
+        {"cervendat", "cervendat"},
+        {"cerven.data", "cerven.data"},
+        {"dat", "dat"},
+        {"cerven.da", "cerven.da"},
+        {"cerven.dat.", "cerven.dat."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(baseNameOf(c.reply), c.baseName) << c.reply;
+    // The reply is taken as an item first: its blanks and quotes go before the test.
+    ScriptedConsole console("  \"cerven.Dat\" \rJO70AA\rNN");
+    EXPECT_EQ(runStartDialogue(console).baseName, "cerven");
 }
 
 // The script ends at a question, so its screen is the one left to look at.

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/scripted_console.h"
 #include "run/recovery.h"
 #include "run/run_loop.h"
 #include "support/files.h"
+#include "support/scripted_console.h"
 #include "textfiles/channels.h"
 
 namespace vhfedi {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "run/check_command.h"
+#include "textfiles/runtime_error.h"
 
 #ifndef VHFEDI_VERSION
 #error "VHFEDI_VERSION is set by the build"
@@ -33,9 +34,18 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     if (std::string_view(arguments[0]) == "--check") {
         if (arguments.size() == 1) return {CommandAction::Misuse, arguments[0], {}};
         CommandLine line{CommandAction::Check, {}, {}};
-        for (const char* file : arguments.subspan(1)) {
-            if (file[0] == '-') return {CommandAction::Misuse, file, {}};
-            line.files.emplace_back(file);
+        // "--" ends the options, so that a file may begin with '-'; it must name one.
+        bool optionsEnded = false;
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            const std::string_view argument = arguments[i];
+            if (!optionsEnded && argument == "--") {
+                if (i + 1 == arguments.size()) return {CommandAction::Misuse, "--", {}};
+                optionsEnded = true;
+            } else if (!optionsEnded && argument.starts_with('-')) {
+                return {CommandAction::Misuse, std::string(argument), {}};
+            } else {
+                line.files.emplace_back(argument);
+            }
         }
         return line;
     }
@@ -90,7 +100,8 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::FIL
         case CommandAction::Check:
             return checkFiles(line.files, out, err);
         case CommandAction::Misuse:
-            writeAll(err, "vhfedi: bad argument: " + line.misused + "\n" + usageText());
+            writeAll(err, "vhfedi: bad argument: " + shownOnStderr(line.misused) +
+                              "\nTry 'vhfedi --help'.\n");
             return kBadArgumentStatus;
         case CommandAction::Help:
         case CommandAction::Version:

@@ -18,7 +18,7 @@ enum class CommandAction { Run, Help, Version, Check, Misuse };
 
 struct CommandLine {
     CommandAction action = CommandAction::Run;
-    std::string misused;             // the first argument not understood (Misuse only)
+    std::string misused;             // the first bad argument (Misuse only)
     std::vector<std::string> files;  // the EDI files to check (Check only)
 };
 

@@ -39,17 +39,37 @@ TEST(CommandLine, ArgumentsGiveTheAction) {
 }
 
 TEST(CommandLine, CheckTakesTheFilesAfterIt) {
-    const std::vector<const char*> files = {"--check", "OK1ABC.edi", "logs/b.LOG"};
-    const CommandLine line = parseCommandLine(files);
-    EXPECT_EQ(line.action, CommandAction::Check);
-    EXPECT_EQ(line.files, (std::vector<std::string>{"OK1ABC.edi", "logs/b.LOG"}));
+    struct Check {
+        std::vector<const char*> arguments;
+        std::vector<std::string> files;
+    } checks[] = {
+        {{"--check", "OK1ABC.edi", "logs/b.LOG"}, {"OK1ABC.edi", "logs/b.LOG"}},
+        // "--" ends the options: every argument after it is a file, "--" and "-" too.
+        {{"--check", "--", "-x.edi"}, {"-x.edi"}},
+        {{"--check", "a.edi", "--", "-b.edi"}, {"a.edi", "-b.edi"}},
+        {{"--check", "--", "--", "-", "--help"}, {"--", "-", "--help"}},
+        {{"--check", ""}, {""}},
+    };
+    for (const Check& c : checks) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, CommandAction::Check) << c.arguments.back();
+        EXPECT_EQ(line.files, c.files) << c.arguments.back();
+    }
     struct Case {
         std::vector<const char*> arguments;
         const char* misused;
     } misuses[] = {
-        {{"--check"}, "--check"},           {{"--check", "a.edi", "--version"}, "--version"},
-        {{"--check", "-x"}, "-x"},          {{"a.edi", "--check"}, "a.edi"},
-        {{"--help", "--check"}, "--check"}, {{"--CHECK", "a.edi"}, "--CHECK"},
+        {{"--check"}, "--check"},
+        {{"--check", "a.edi", "--version"}, "--version"},
+        {{"--check", "-x"}, "-x"},
+        {{"a.edi", "--check"}, "a.edi"},
+        {{"--help", "--check"}, "--check"},
+        {{"--CHECK", "a.edi"}, "--CHECK"},
+        // A "--" that names no file, and "--" without --check.
+        {{"--check", "--"}, "--"},
+        {{"--check", "a.edi", "--"}, "--"},
+        {{"--", "--check", "a.edi"}, "--"},
+        {{"--check", "-x", "--", "a.edi"}, "-x"},
     };
     for (const Case& c : misuses) {
         const CommandLine misuse = parseCommandLine(c.arguments);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_console.h"
 #include "run/run_loop.h"
 #include "support/files.h"
+#include "support/scripted_console.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {

@@ -36,14 +36,18 @@ std::string errorMessage(int code) {
     }
 }
 
-std::string RuntimeError::description() const {
-    if (file_.empty()) return text_;
-    std::string line = file_;
-    for (char& c : line) {
+std::string shownOnStderr(std::string_view name) {
+    std::string shown(name);
+    for (char& c : shown) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 32 || byte == 127) c = '?';
     }
-    return line + ": " + (reason_.empty() ? text_ : reason_);
+    return shown;
+}
+
+std::string RuntimeError::description() const {
+    if (file_.empty()) return text_;
+    return shownOnStderr(file_) + ": " + (reason_.empty() ? text_ : reason_);
 }
 
 }  // namespace vhfedi

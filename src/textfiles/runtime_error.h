@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vhfedi {
@@ -27,6 +28,9 @@ enum ErrorCode : int {
 
 // The message shown for an error number ("File not found" for 53).
 std::string errorMessage(int code);
+
+// A name as stderr shows it: bytes 0 to 31 and 127, which a terminal would act on, as '?'.
+std::string shownOnStderr(std::string_view name);
 
 // A run-time error: the number decides how the run goes on, and what() is the message the
 // screen shows for it. An error of the file layer also names its file and, where the OS gave

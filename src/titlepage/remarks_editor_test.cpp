@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_console.h"
 #include "support/files.h"
+#include "support/scripted_console.h"
 #include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
 #include "titlepage/working_file.h"

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "console/scripted_console.h"
 #include "run/run_loop.h"
 #include "support/files.h"
+#include "support/scripted_console.h"
 #include "support/title_listing.h"
 #include "textfiles/runtime_error.h"
 #include "textfiles/text.h"

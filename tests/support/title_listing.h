@@ -2,11 +2,9 @@
 // with tab(45), without their trailing blanks as screen captures give them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
-
-#include "textfiles/text.h"
-#include "titlepage/catalogue.h"
 
 namespace vhfedi::testing {
 
@@ -14,11 +12,6 @@ namespace vhfedi::testing {
 // of its own.
 constexpr std::size_t kListedValueColumn = 45;
 
-inline std::vector<std::string> listingRows(int field, const std::string& value) {
-    const std::string head = std::string(titleField(field).prompt) + " : ";
-    const std::string indent(kListedValueColumn - 1, ' ');
-    if (head.size() >= kListedValueColumn) return {trimRight(head), trimRight(indent + value)};
-    return {trimRight(head + indent.substr(head.size()) + value)};
-}
+std::vector<std::string> listingRows(int field, const std::string& value);
 
 }  // namespace vhfedi::testing

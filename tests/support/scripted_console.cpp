@@ -1,5 +1,5 @@
 // Keys from a string.
-#include "console/scripted_console.h"
+#include "support/scripted_console.h"
 
 #include "textfiles/runtime_error.h"
 
