@@ -142,15 +142,28 @@ TitlePageDialogue::OldValue TitlePageDialogue::takeOldValue(const TitleField& fi
         return OldValue::Remarks;
     }
     value = channels_.readItem(WorkingFile::kBackupChannel);
+    // A figure the log tells has changed since the old page when the log was mended or another
+    // log is converted: the log's value is shown then, so that A takes what the log holds.
+    const auto logValue = loggedValue(field);
+    if (logValue && asStored(field, *logValue) != asStored(field, value)) value = *logValue;
     oldValueTaken_ = true;
     console_.tab(kValueColumn);
     console_.printLine(value);
     return OldValue::Taken;
 }
 
+std::optional<std::string> TitlePageDialogue::loggedValue(const TitleField& field) const {
+    const auto& offered = offers_[static_cast<std::size_t>(field.number)];
+    if (!offered) return std::nullopt;
+    return field.upperCase ? upper(*offered) : *offered;
+}
+
+std::string TitlePageDialogue::asStored(const TitleField& field, std::string_view value) {
+    return trim(field.upperCase ? upper(value) : value);
+}
+
 std::string TitlePageDialogue::offeredValue(const TitleField& field) {
-    const std::string& offered = *offers_[static_cast<std::size_t>(field.number)];
-    std::string value = field.upperCase ? upper(offered) : offered;
+    std::string value = *loggedValue(field);
     offerShown_ = true;
     console_.tab(kValueColumn);
     console_.printLine(value);

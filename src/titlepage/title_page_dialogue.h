@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "textfiles/channels.h"
@@ -28,7 +29,8 @@ public:
     void newTitlePage();
 
     // A value the run already knows for a field (the own locator, the QSO count): in a new title
-    // page it is offered for confirmation before the field is asked.
+    // page it is offered for confirmation before the field is asked; in edit mode it is shown
+    // instead of the old value when the two differ.
     void offer(int field, std::string value);
 
 private:
@@ -43,6 +45,11 @@ private:
     bool enterFields();
     void showPrompt(const TitleField& field);
     OldValue takeOldValue(const TitleField& field, std::string& value);
+    // The value the log tells for the field, upper-cased where the field is; nothing when the
+    // run has none.
+    std::optional<std::string> loggedValue(const TitleField& field) const;
+    // A value as its line would store it, for telling whether two values differ.
+    static std::string asStored(const TitleField& field, std::string_view value);
     std::string offeredValue(const TitleField& field);
     // False when the typed value is refused (its message is shown).
     bool typeValue(const TitleField& field, std::string& value);
