@@ -62,7 +62,7 @@ Step runStep(Run& run, Step step) {
         case Step::TitlePage:
             run.recoveryStage = RecoveryStage::TitlePage;
             run.titlePageDialogue.startTitlePage();
-            run.remarks.begin();
+            run.remarks.begin(run.titlePageDialogue.keptRemarks());
             return Step::Remarks;
         case Step::NewTitlePage:
             run.recoveryStage = RecoveryStage::TitlePage;

@@ -47,12 +47,16 @@ void TitlePageDialogue::backUpWorkingFile() {
         WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel);
     std::string backup = readWholeFile(WorkingFile::kName);
     if (!complete && backupIsComplete()) {
-        auto merged =
-            WorkingFile::backupAfterShortRun(backup, readWholeFile(WorkingFile::kBackupName));
-        if (!merged) return;
+        std::string oldBackup = readWholeFile(WorkingFile::kBackupName);
+        auto merged = WorkingFile::backupAfterShortRun(backup, oldBackup);
+        if (!merged) {
+            keptRemarks_ = WorkingFile::remarksOf(oldBackup);
+            return;
+        }
         backup = std::move(*merged);
     }
     replaceWholeFile(WorkingFile::kBackupName, backup);
+    keptRemarks_ = WorkingFile::remarksOf(backup);
 }
 
 bool TitlePageDialogue::backupIsComplete() {
@@ -137,8 +141,11 @@ TitlePageDialogue::OldValue TitlePageDialogue::takeOldValue(const TitleField& fi
         oldValueTaken_ = false;
         console_.printLine("OPRAVY ZAKLADNICH UDAJU TITULNI STRANY USPESNE UKONCENY.");
         console_.printLine("Nyni nasleduje zapis poznamek a doplnku k deniku.");
-        console_.printLine("Tuto cast musite zapsat celou znovu.");
+        console_.printLine(keptRemarks_.empty()
+                               ? "Tuto cast musite zapsat celou znovu."
+                               : "Dosavadni poznamky ponecha 2x <ENTER>, novy text je nahradi:");
         console_.printLine("Ukoncete 2x <ENTER>");
+        for (std::string_view line : WorkingFile::linesOf(keptRemarks_)) console_.printLine(line);
         return OldValue::Remarks;
     }
     value = channels_.readItem(WorkingFile::kBackupChannel);

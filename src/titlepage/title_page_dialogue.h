@@ -33,6 +33,12 @@ public:
     // instead of the old value when the two differ.
     void offer(int field, std::string value);
 
+    // The remarks of the old page (the backup as this run left it) when edit mode reached the
+    // remarks: they stay unless the operator writes a remark line. Empty otherwise.
+    std::string_view keptRemarks() const {
+        return editMode_ ? std::string_view(keptRemarks_) : std::string_view();
+    }
+
 private:
     enum class OldValue { Taken, BackupEnded, Remarks };
 
@@ -64,6 +70,7 @@ private:
     bool oldValueTaken_ = false;
     std::array<std::optional<std::string>, kTitleFieldCount + 1> offers_{};  // by field number
     bool offerShown_ = false;  // the current field's offer was shown and not confirmed
+    std::string keptRemarks_;  // the remarks of the backup edit mode reads
 };
 
 }  // namespace vhfedi

@@ -230,8 +230,8 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(run.run(), RunOutcome::Completed);
     EXPECT_EQ(run.console.keysLeft(), 0u);
 
-    EXPECT_EQ(readFile(WorkingFile::kName),
-              firstLines(complete, kTitleValueCount) + "[Remarks]\r\n");
+    // Enter twice at the remarks keeps the old ones: the working file comes back whole.
+    EXPECT_EQ(readFile(WorkingFile::kName), complete);
     // The backup is a true copy: the remark with commas stays one line, quoted values stay quoted.
     EXPECT_EQ(readFile(WorkingFile::kBackupName), complete);
     EXPECT_EQ(run.stages.titlePage.value(7), "Snezka, 1603 m");
@@ -241,17 +241,51 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(run.stages.titlePage.value(15), "");
     EXPECT_EQ(run.stages.titlePage.value(16), "110 00");
     EXPECT_EQ(run.stages.titlePage.value(48), "612");
+}
 
-    const int prompt = run.lastRowStarting("POZNAMKY K ZAVODU");
-    ASSERT_GT(prompt, 0);
-    const auto rows = run.rows();
-    const auto at = [&](int offset) { return rows[static_cast<std::size_t>(prompt + offset)]; };
-    EXPECT_EQ(at(0), titleField(49).prompt);
-    EXPECT_EQ(at(1), "OPRAVY ZAKLADNICH UDAJU TITULNI STRANY USPESNE UKONCENY.");
-    EXPECT_EQ(at(2), "Nyni nasleduje zapis poznamek a doplnku k deniku.");
-    EXPECT_EQ(at(3), "Tuto cast musite zapsat celou znovu.");
-    EXPECT_EQ(at(4), "Ukoncete 2x <ENTER>");
-    EXPECT_EQ(run.console.cursorRow(), prompt + 5);
+// At the remarks, edit mode tells whether the old remarks stay, and shows them below its four
+// lines; an old page without remarks gets the four lines of a page typed anew.
+TEST(TitlePageDialogue, EditModeShowsTheOldRemarks) {
+    const std::string complete = dataFile("titlepage/complete.dat");
+    const std::string noRemarks = firstLines(complete, kTitleValueCount) + "[Remarks]\r\n";
+    struct Case {
+        const char* why;
+        std::string old;
+        std::string third;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"remarks",
+         complete,
+         "Dosavadni poznamky ponecha 2x <ENTER>, novy text je nahradi:",
+         {"Zavod probehl bez problemu, x, y", "druhy radek"}},
+        {"a remark with a Ctrl+Enter, no last line end",
+         noRemarks + "jedna\ndva, tri",
+         "Dosavadni poznamky ponecha 2x <ENTER>, novy text je nahradi:",
+         {"jedna", "dva, tri"}},
+        {"no remarks", noRemarks, "Tuto cast musite zapsat celou znovu.", {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(WorkingFile::kName, c.old);
+        StageRun run("a" + std::string(kTitleValueCount, 'a'));
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded) << c.why;
+        const int prompt = run.lastRowStarting("POZNAMKY K ZAVODU");
+        ASSERT_GT(prompt, 0) << c.why;
+        const auto rows = run.rows();
+        const auto at = [&](int offset) { return rows[static_cast<std::size_t>(prompt + offset)]; };
+        EXPECT_EQ(at(0), titleField(49).prompt) << c.why;
+        EXPECT_EQ(at(1), "OPRAVY ZAKLADNICH UDAJU TITULNI STRANY USPESNE UKONCENY.") << c.why;
+        EXPECT_EQ(at(2), "Nyni nasleduje zapis poznamek a doplnku k deniku.") << c.why;
+        EXPECT_EQ(at(3), c.third) << c.why;
+        EXPECT_EQ(at(4), "Ukoncete 2x <ENTER>") << c.why;
+        const int shown = static_cast<int>(c.shown.size());
+        for (int i = 0; i < shown; ++i) EXPECT_EQ(at(5 + i), c.shown[i]) << c.why;
+        EXPECT_EQ(at(5 + shown), "") << c.why;
+        EXPECT_EQ(run.console.cursorRow(), prompt + 5 + shown) << c.why;
+        // The input ended before a remark line was written: the old remarks stay.
+        const std::string working = readFile(WorkingFile::kName);
+        EXPECT_EQ(working, c.old + (c.old.ends_with("\r\n") ? "" : "\r\n")) << c.why;
+    }
 }
 
 TEST(TitlePageDialogue, EditModeShowsTheOldValueWholeForConfirmation) {
@@ -571,11 +605,10 @@ TEST(TitlePageDialogue, BackupOfTheLastConfirmedTitlePage) {
         EXPECT_FALSE(std::filesystem::exists("reg1test.bak.tmp")) << c.why;
         switch (c.edit) {
             case Edit::AllOffered:
-                // Confirming every offered value writes the backup's 48 value lines.
+                // Confirming every offered value and Enter twice at the remarks bring the
+                // backup back whole.
                 EXPECT_EQ(outcome, RunOutcome::Completed) << c.why;
-                EXPECT_EQ(readFile(WorkingFile::kName),
-                          firstLines(c.backupAfter, kTitleValueCount) + "[Remarks]\r\n")
-                    << c.why;
+                EXPECT_EQ(readFile(WorkingFile::kName), c.backupAfter) << c.why;
                 break;
             case Edit::BackupRunsOut:
                 // Each value of the short backup is offered, then the entry starts again.
