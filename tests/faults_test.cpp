@@ -51,7 +51,7 @@ std::string titleKeysTypingTheLogsFigures() {
     };
     replace("Polni den 2024\rAAA", "Polni den 2024\rA20240706\rA20240707\rA");
     replace("single\rAA", "single\rA144 MHz\rA");
-    replace("849\rAA\rAA", "849\rAN62\rA\rAN11076\rA");
+    replace("849\rAA\rAA", "849\rAN61\rA\rAN11076\rA");
     replace("11076\rAAAAPrvni", "11076\rA9A1CAL\rAJN95GR\rA577\rAPrvni");
     return keys;
 }

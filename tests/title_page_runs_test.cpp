@@ -146,9 +146,9 @@ TEST_F(TitlePageRuns, OfferedFiguresTakenDeclinedOrEscaped) {
     const RunResult declined = testing::runBinary(withField30("N70\rA"));
     EXPECT_EQ(declined.status, 0) << declined.errors;
     std::string edi = readFile(kSampleExpected / "expected.edi");
-    edi.replace(edi.find("CQSOs=62;1"), 10, "CQSOs=70;1");
+    edi.replace(edi.find("CQSOs=61;1"), 10, "CQSOs=70;1");
     EXPECT_EQ(readFile("OK1ABC.edi"), edi);
-    EXPECT_NE(declined.screen.find("POCET VSECH SPOJENI                         62\n"),
+    EXPECT_NE(declined.screen.find("POCET PLATNYCH SPOJENI                      61\n"),
               std::string::npos);
 
     // Escape at an offered value ends the run with the values confirmed before it.

@@ -679,7 +679,7 @@ TEST(TitlePageDialogue, OffersTheLogsFigures) {
     const int question = run.lastRowStarting(kQuestion);
     ASSERT_GT(question, 3);
     EXPECT_EQ(rows[static_cast<std::size_t>(question - 3)],
-              "POCET VSECH SPOJENI :" + std::string(23, ' ') + "62");
+              "POCET PLATNYCH SPOJENI :" + std::string(20, ' ') + "62");
 }
 
 // In edit mode a field the log tells shows the log's value where it differs from the old one,
