@@ -28,22 +28,19 @@ RunResult check(const std::vector<std::string>& arguments) {
     return testing::runBinary("", options);
 }
 
-// The sample's EDI file: no error, and what a robot would score differently.
+// The sample's EDI file: no error, and what a robot would score differently; its CQSOs= claims
+// the valid QSOs that the records hold.
 const std::string kSampleFindings =
-    "sample.edi:28: warning: CQSOs= claims 62 QSOs, the records hold 61 that are no dupes and "
-    "have points: the robot counts them itself\n"
     "sample.edi:59: warning: OK1DOY again (first on line 42) without the dupe mark D: the robot "
     "scores the repeat by the contest's rules, often 0\n"
     "sample.edi:92: warning: OK1KRA/P again (first on line 49) without the dupe mark D: the "
     "robot scores the repeat by the contest's rules, often 0\n"
-    "sample.edi: 62 QSOs, 0 errors, 3 warnings\n";
+    "sample.edi: 62 QSOs, 0 errors, 2 warnings\n";
 
 const std::string kBrokenFindings =
     "broken.edi:9: error: PSect= is empty: the robot cannot place the log in a section\n"
     "broken.edi:24: error: SPowe=\"1,5 kW\" is not a number: the robot reads the leading number "
     "only, 1,5 W\n"
-    "broken.edi:28: warning: CQSOs= claims 62 QSOs, the records hold 61 that are no dupes and "
-    "have points: the robot counts them itself\n"
     "broken.edi:41: error: the date \"24  06\" is not a real day YYMMDD: the robot refuses the "
     "file\n"
     "broken.edi:43: error: the received locator \"JO70\" is not a full locator: the robot drops "
@@ -54,7 +51,7 @@ const std::string kBrokenFindings =
     "robot scores the repeat by the contest's rules, often 0\n"
     "broken.edi:102: error: the line has no line end, not CR LF: the robot reads lines up to CR "
     "LF and may misread this one and the next\n"
-    "broken.edi: 62 QSOs, 5 errors, 3 warnings\n";
+    "broken.edi: 62 QSOs, 5 errors, 2 warnings\n";
 
 class CheckCommand : public ::testing::Test {
 protected:

@@ -51,7 +51,7 @@ std::string titleKeysTypingTheLogsFigures() {
     };
     replace("Polni den 2024\rAAA", "Polni den 2024\rA20240706\rA20240707\rA");
     replace("single\rAA", "single\rA144 MHz\rA");
-    replace("849\rAA\rAA", "849\rAN62\rA\rAN11076\rA");
+    replace("849\rAA\rAA", "849\rAN61\rA\rAN11076\rA");
     replace("11076\rAAAAPrvni", "11076\rA9A1CAL\rAJN95GR\rA577\rAPrvni");
     return keys;
 }
@@ -553,14 +553,12 @@ std::vector<BadInput> badInputs() {
          [=](const Result& result) {
              EXPECT_EQ(timesShown(result.screen, kRefused), 4u);
              EXPECT_EQ(readFile("reg1test.bak"), doctoredFile);
-             // Only the form feed, which a value may hold, comes through.
-             const std::string remarks = "Prvni den pekne podminky do JN99, druhy den dest.\r\n";
-             const std::string working = replaced(replaced(expected("reg1test.dat"), remarks, ""),
-                                                  "Milesovka", "Milesovka\f");
-             EXPECT_EQ(readFile("reg1test.dat"), working);
+             // Only the form feed, which a value may hold, comes through; Enter twice keeps the
+             // old remarks.
+             EXPECT_EQ(readFile("reg1test.dat"),
+                       replaced(expected("reg1test.dat"), "Milesovka", "Milesovka\f"));
              EXPECT_EQ(readFile("OK1ABC.edi"),
-                       replaced(replaced(expected("OK1ABC.edi"), remarks, ""), "Milesovka",
-                                "Milesovka\f"));
+                       replaced(expected("OK1ABC.edi"), "Milesovka", "Milesovka\f"));
              expectSampleFiles(".", "sample", {"sample.log", "sample.asc", "sample.abc"});
          }},
         {"WorkingFileCutShort",

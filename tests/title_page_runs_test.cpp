@@ -94,14 +94,61 @@ TEST_F(TitlePageRuns, ACorrectionConfirmedBeforeAnEarlyEndIsOfferedNextTime) {
     EXPECT_EQ(readFile("reg1test.dat"), firstThree + "OK1XYZ/P\r\nJO70EC\r\n");
 }
 
+// Edit mode keeps the old remarks while no line is written: Enter twice, or the keys ending in
+// the remarks; a written line replaces them. A remark with a comma and a Ctrl+Enter inside
+// comes back whole, in the working file and in the EDI file.
+TEST_F(TitlePageRuns, EditModeKeepsTheRemarks) {
+    const std::string sampleRemark = "Prvni den pekne podminky do JN99, druhy den dest.";
+    const std::string remark = "Prvni den, pekne podminky\ndruhy den dest.";
+    std::string keys = sampleKeys();
+    keys.replace(keys.find(sampleRemark), sampleRemark.size(), remark);
+    ASSERT_EQ(testing::runBinary(keys).status, 0);
+    const auto withRemarks = [](std::string text, const std::string& remarks) {
+        const std::string marker = "[Remarks]\r\n";
+        const auto from = text.find(marker) + marker.size();
+        const auto to = text.find("[QSORecords", from);
+        return text.replace(from, (to == std::string::npos ? text.size() : to) - from, remarks);
+    };
+    const std::string working =
+        withRemarks(readFile(kSampleExpected / "expected.reg1test.dat"), remark + "\r\n");
+    const std::string edi = withRemarks(readFile(kSampleExpected / "expected.edi"),
+                                        "Prvni den, pekne podminky\r\ndruhy den dest.\r\n");
+    ASSERT_EQ(readFile("reg1test.dat"), working);
+    ASSERT_EQ(readFile("OK1ABC.edi"), edi);
+
+    const std::string editKeys = kSampleStartKeys + "A" + std::string(kTitleValueCount, 'A');
+    // Enter twice: the remarks stay, and they were shown below the four lines.
+    const RunResult kept = testing::runBinary(editKeys + "\r\r");
+    EXPECT_EQ(kept.status, 0) << kept.errors;
+    EXPECT_NE(kept.screen.find("Nyni nasleduje zapis poznamek a doplnku k deniku.\n"
+                               "Dosavadni poznamky ponecha 2x <ENTER>, novy text je nahradi:\n"
+                               "Ukoncete 2x <ENTER>\n"
+                               "Prvni den, pekne podminky\ndruhy den dest.\n"),
+              std::string::npos);
+    EXPECT_EQ(readFile("reg1test.dat"), working);
+    EXPECT_EQ(readFile("OK1ABC.edi"), edi);
+
+    // The keys end inside the remarks, a line typed but not written: the remarks stay.
+    fs::remove("OK1ABC.edi");
+    EXPECT_EQ(testing::runBinary(editKeys + "rozepsany radek").status, 3);
+    EXPECT_EQ(readFile("reg1test.dat"), working);
+    EXPECT_FALSE(fs::exists("OK1ABC.edi"));
+
+    // A line written replaces them.
+    const RunResult replaced = testing::runBinary(editKeys + "Nova, jina poznamka\rA\r\r");
+    EXPECT_EQ(replaced.status, 0) << replaced.errors;
+    EXPECT_EQ(readFile("reg1test.dat"), withRemarks(working, "Nova, jina poznamka\r\n"));
+    EXPECT_EQ(readFile("OK1ABC.edi"), withRemarks(edi, "Nova, jina poznamka\r\n"));
+}
+
 TEST_F(TitlePageRuns, OfferedFiguresTakenDeclinedOrEscaped) {
     // Declined, the field is asked and typed: the claim differs, the records stay counted.
     const RunResult declined = testing::runBinary(withField30("N70\rA"));
     EXPECT_EQ(declined.status, 0) << declined.errors;
     std::string edi = readFile(kSampleExpected / "expected.edi");
-    edi.replace(edi.find("CQSOs=62;1"), 10, "CQSOs=70;1");
+    edi.replace(edi.find("CQSOs=61;1"), 10, "CQSOs=70;1");
     EXPECT_EQ(readFile("OK1ABC.edi"), edi);
-    EXPECT_NE(declined.screen.find("POCET VSECH SPOJENI                         62\n"),
+    EXPECT_NE(declined.screen.find("POCET PLATNYCH SPOJENI                      61\n"),
               std::string::npos);
 
     // Escape at an offered value ends the run with the values confirmed before it.

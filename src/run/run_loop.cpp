@@ -25,7 +25,8 @@ namespace {
 
 // What the conversion found is offered on the title page, so that the operator need not copy it
 // from <name>.log: the contest days and the band where the log tells them, the own locator, the
-// QSO count, the points and, when there is one, the ODX.
+// count of valid QSOs (what CQSOs= claims: no dupes, a full locator), the points and, when there
+// is one, the ODX.
 void offerWhatTheLogShows(Run& run) {
     TitlePageDialogue& dialogue = run.titlePageDialogue;
     const ConversionTotals& totals = run.totals;
@@ -39,7 +40,7 @@ void offerWhatTheLogShows(Run& run) {
         dialogue.offer(TitlePage::kBandField, *band);
     }
     dialogue.offer(TitlePage::kOwnLocatorField, run.answers.ownLocator);
-    dialogue.offer(TitlePage::kQsoCountField, std::to_string(totals.qsoCount));
+    dialogue.offer(TitlePage::kQsoCountField, std::to_string(totals.validCount));
     dialogue.offer(TitlePage::kPointsField, std::to_string(totals.totalPoints));
     if (totals.odxCall.empty()) return;
     dialogue.offer(TitlePage::kOdxCallField, trimRight(totals.odxCall));
@@ -62,7 +63,7 @@ Step runStep(Run& run, Step step) {
         case Step::TitlePage:
             run.recoveryStage = RecoveryStage::TitlePage;
             run.titlePageDialogue.startTitlePage();
-            run.remarks.begin();
+            run.remarks.begin(run.titlePageDialogue.keptRemarks());
             return Step::Remarks;
         case Step::NewTitlePage:
             run.recoveryStage = RecoveryStage::TitlePage;

@@ -49,7 +49,7 @@ constexpr std::array<TitleField, kTitleFieldCount> kFields{{
     plain(27, "ANTENA"),
     plain(28, "VYSKA ANTENY nad zemi (pouze cislo)", ValueForm::Number),
     plain(29, "VYSKA ANTENY nad morem (pouze cislo)", ValueForm::Number),
-    plain(30, "POCET VSECH SPOJENI"),
+    plain(30, "POCET PLATNYCH SPOJENI"),
     plain(31, "NASOBIC ZA PASMO (neni-li, <ENTER)"),
     plain(32, "CELKEM BODU za spojeni"),
     plain(33, "CELKEM velkych lokatoru"),

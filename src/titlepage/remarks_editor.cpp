@@ -24,12 +24,40 @@ bool takesIntoLine(unsigned char code) {
 RemarksEditor::RemarksEditor(Console& console, Channels& channels)
     : console_(console), channels_(channels) {}
 
-void RemarksEditor::begin() {
+void RemarksEditor::begin(std::string_view keptRemarks) {
     channels_.close(WorkingFile::kBackupChannel);
     channels_.output(WorkingFile::kChannel).printLine(WorkingFile::kRemarksMarker);
+    keptRemarks_ = keptRemarks;
 }
 
+// Enter twice is not the only way out: the old remarks must not be lost to the end of the input,
+// a signal or an error either, so they are written however the loop ends.
 void RemarksEditor::keyLoop() {
+    try {
+        takeKeys();
+    } catch (...) {
+        try {
+            writeKeptRemarks();
+        } catch (const RuntimeError&) {
+            // The way the run ends is the one to report; a failed write here is dropped as the
+            // editor drops a line it could not write.
+        }
+        throw;
+    }
+    writeKeptRemarks();
+}
+
+void RemarksEditor::writeKeptRemarks() {
+    if (lineWritten_ || keptRemarks_.empty()) return;
+    const std::string remarks = std::move(keptRemarks_);
+    keptRemarks_.clear();
+    OutputFile& out = channels_.output(WorkingFile::kChannel);
+    out.print(remarks);
+    if (!remarks.ends_with('\r') && !remarks.ends_with('\n')) out.endLine();
+    out.flush();
+}
+
+void RemarksEditor::takeKeys() {
     for (;;) {
         try {
             if (processKey()) return;
@@ -154,6 +182,8 @@ void RemarksEditor::clearTwoRowsAbove() {
 
 void RemarksEditor::writeLine(const std::string& line) {
     channels_.output(WorkingFile::kChannel).printLine(line);
+    // From the first line on, the typed remarks replace the old ones.
+    lineWritten_ = true;
 }
 
 }  // namespace vhfedi

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "textfiles/channels.h"
@@ -15,19 +16,23 @@ public:
     RemarksEditor(Console& console, Channels& channels);
 
     // The hand-over from the title page: closes the backup channel and writes the marker line to
-    // the working file. An error here is still the title page's.
-    void begin();
+    // the working file. An error here is still the title page's. `keptRemarks` are the bytes of
+    // the old page's remarks that stay unless a line is written (empty: none).
+    void begin(std::string_view keptRemarks = {});
 
     // Takes remark lines, appending them to the working file, until Enter is pressed twice on an
     // empty line; the working file stays open. A run-time error while a key is processed drops
-    // the rest of that key silently; the loop goes on with the next key.
+    // the rest of that key silently; the loop goes on with the next key. However the loop is
+    // left, the kept remarks go to the working file when no line was written.
     void keyLoop();
 
 private:
     enum class Answer { Write, KeepEditing };
 
+    void takeKeys();
     // Returns true on the Enter that ends the remarks.
     bool processKey();
+    void writeKeptRemarks();
     void printCharacter(char c);
     void redrawLine();
     void wrapFullLine();
@@ -43,6 +48,8 @@ private:
     Channels& channels_;
     std::string currentLine_;
     bool endPending_ = false;
+    std::string keptRemarks_;
+    bool lineWritten_ = false;
 };
 
 }  // namespace vhfedi

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,10 @@ struct EditorRun {
     }
 
     // True when the editor ended the remarks itself, false when the keys ran out first.
-    bool finishes() {
+    bool finishes(std::string_view keptRemarks = {}) {
         try {
             RemarksEditor editor(console, channels);
-            editor.begin();
+            editor.begin(keptRemarks);
             editor.keyLoop();
         } catch (const RunEnded& ended) {
             EXPECT_EQ(ended.outcome(), RunOutcome::InputEnded);
@@ -283,6 +284,64 @@ TEST(RemarksEditor, BackspaceBlanksTheRowBeforeItRedraws) {
     EXPECT_FALSE(run.finishes());
     EXPECT_EQ(run.console.screen().rowText(kFirstRow), "abcd" + std::string(76, ' '));
     EXPECT_EQ(run.console.column(), 5);
+}
+
+// The old page's remarks stay, byte for byte, however the editor is left before it writes a
+// line; from the first written line on, the typed lines replace them.
+TEST(RemarksEditor, KeptRemarksStayUntilALineIsWritten) {
+    const std::string kept = "Prvni, druha cast\r\nradek s\nCtrl+Enter\r\nbez konce";
+    const std::string keptLines = kept + "\r\n";  // the missing last line end added
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool finishes;
+        std::string remarks;
+    } cases[] = {
+        {"Enter twice", "\r\r", true, keptLines},
+        {"input ended on a line not written", "abc", false, keptLines},
+        {"input ended at the write question", "abc\r", false, keptLines},
+        {"a line declined and emptied, then Enter twice", "abc\rN\b\b\r\r", true, keptLines},
+        {"a line written, then Enter twice", "nove, jine\nradky\rA\r\r", true,
+         "nove, jine\nradky\r\n"},
+        {"a line written, then input ended", "nove\rA", false, "nove\r\n"},
+        {"a full line wrapped, then input ended", std::string(74, 'w'), false,
+         std::string(74, 'w') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        EditorRun run(c.keys);
+        EXPECT_EQ(run.finishes(kept), c.finishes) << c.name;
+        EXPECT_EQ(run.file(), kMarker + c.remarks) << c.name;
+    }
+    // Remarks that end with their line end get none added.
+    EditorRun run("\r\r");
+    EXPECT_TRUE(run.finishes("eine\r\nzwei\n"));
+    EXPECT_EQ(run.file(), kMarker + "eine\r\nzwei\n");
+}
+
+// A console whose keys end in a signal, as Ctrl-C while a key is awaited.
+class SignalledConsole : public ScriptedConsole {
+public:
+    using ScriptedConsole::ScriptedConsole;
+    void waitForKey() override {
+        if (keysLeft() == 0) throw Interrupted(SIGINT);
+        ScriptedConsole::waitForKey();
+    }
+};
+
+TEST(RemarksEditor, KeptRemarksStayWhenASignalEndsTheRun) {
+    for (const std::string& keys : {std::string(), std::string("abc\r"), std::string("x\rA")}) {
+        TempDir dir;
+        SignalledConsole console(keys);
+        Channels channels;
+        channels.openForOutput(WorkingFile::kName, WorkingFile::kChannel, true);
+        RemarksEditor editor(console, channels);
+        editor.begin("stara poznamka\r\n");
+        EXPECT_THROW(editor.keyLoop(), Interrupted) << keys;
+        channels.closeAll();
+        EXPECT_EQ(readFile(WorkingFile::kName),
+                  kMarker + (keys == "x\rA" ? "x\r\n" : "stara poznamka\r\n"))
+            << keys;
+    }
 }
 
 TEST(RemarksEditor, LinesThatCannotBeWrittenAreDroppedSilently) {

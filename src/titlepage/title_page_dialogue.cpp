@@ -47,12 +47,16 @@ void TitlePageDialogue::backUpWorkingFile() {
         WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel);
     std::string backup = readWholeFile(WorkingFile::kName);
     if (!complete && backupIsComplete()) {
-        auto merged =
-            WorkingFile::backupAfterShortRun(backup, readWholeFile(WorkingFile::kBackupName));
-        if (!merged) return;
+        std::string oldBackup = readWholeFile(WorkingFile::kBackupName);
+        auto merged = WorkingFile::backupAfterShortRun(backup, oldBackup);
+        if (!merged) {
+            keptRemarks_ = WorkingFile::remarksOf(oldBackup);
+            return;
+        }
         backup = std::move(*merged);
     }
     replaceWholeFile(WorkingFile::kBackupName, backup);
+    keptRemarks_ = WorkingFile::remarksOf(backup);
 }
 
 bool TitlePageDialogue::backupIsComplete() {
@@ -137,20 +141,36 @@ TitlePageDialogue::OldValue TitlePageDialogue::takeOldValue(const TitleField& fi
         oldValueTaken_ = false;
         console_.printLine("OPRAVY ZAKLADNICH UDAJU TITULNI STRANY USPESNE UKONCENY.");
         console_.printLine("Nyni nasleduje zapis poznamek a doplnku k deniku.");
-        console_.printLine("Tuto cast musite zapsat celou znovu.");
+        console_.printLine(keptRemarks_.empty()
+                               ? "Tuto cast musite zapsat celou znovu."
+                               : "Dosavadni poznamky ponecha 2x <ENTER>, novy text je nahradi:");
         console_.printLine("Ukoncete 2x <ENTER>");
+        for (std::string_view line : WorkingFile::linesOf(keptRemarks_)) console_.printLine(line);
         return OldValue::Remarks;
     }
     value = channels_.readItem(WorkingFile::kBackupChannel);
+    // A figure the log tells has changed since the old page when the log was mended or another
+    // log is converted: the log's value is shown then, so that A takes what the log holds.
+    const auto logValue = loggedValue(field);
+    if (logValue && asStored(field, *logValue) != asStored(field, value)) value = *logValue;
     oldValueTaken_ = true;
     console_.tab(kValueColumn);
     console_.printLine(value);
     return OldValue::Taken;
 }
 
+std::optional<std::string> TitlePageDialogue::loggedValue(const TitleField& field) const {
+    const auto& offered = offers_[static_cast<std::size_t>(field.number)];
+    if (!offered) return std::nullopt;
+    return field.upperCase ? upper(*offered) : *offered;
+}
+
+std::string TitlePageDialogue::asStored(const TitleField& field, std::string_view value) {
+    return trim(field.upperCase ? upper(value) : value);
+}
+
 std::string TitlePageDialogue::offeredValue(const TitleField& field) {
-    const std::string& offered = *offers_[static_cast<std::size_t>(field.number)];
-    std::string value = field.upperCase ? upper(offered) : offered;
+    std::string value = *loggedValue(field);
     offerShown_ = true;
     console_.tab(kValueColumn);
     console_.printLine(value);

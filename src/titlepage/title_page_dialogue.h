@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "textfiles/channels.h"
@@ -28,8 +29,15 @@ public:
     void newTitlePage();
 
     // A value the run already knows for a field (the own locator, the QSO count): in a new title
-    // page it is offered for confirmation before the field is asked.
+    // page it is offered for confirmation before the field is asked; in edit mode it is shown
+    // instead of the old value when the two differ.
     void offer(int field, std::string value);
+
+    // The remarks of the old page (the backup as this run left it) when edit mode reached the
+    // remarks: they stay unless the operator writes a remark line. Empty otherwise.
+    std::string_view keptRemarks() const {
+        return editMode_ ? std::string_view(keptRemarks_) : std::string_view();
+    }
 
 private:
     enum class OldValue { Taken, BackupEnded, Remarks };
@@ -43,6 +51,11 @@ private:
     bool enterFields();
     void showPrompt(const TitleField& field);
     OldValue takeOldValue(const TitleField& field, std::string& value);
+    // The value the log tells for the field, upper-cased where the field is; nothing when the
+    // run has none.
+    std::optional<std::string> loggedValue(const TitleField& field) const;
+    // A value as its line would store it, for telling whether two values differ.
+    static std::string asStored(const TitleField& field, std::string_view value);
     std::string offeredValue(const TitleField& field);
     // False when the typed value is refused (its message is shown).
     bool typeValue(const TitleField& field, std::string& value);
@@ -57,6 +70,7 @@ private:
     bool oldValueTaken_ = false;
     std::array<std::optional<std::string>, kTitleFieldCount + 1> offers_{};  // by field number
     bool offerShown_ = false;  // the current field's offer was shown and not confirmed
+    std::string keptRemarks_;  // the remarks of the backup edit mode reads
 };
 
 }  // namespace vhfedi

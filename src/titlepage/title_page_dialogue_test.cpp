@@ -230,8 +230,8 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(run.run(), RunOutcome::Completed);
     EXPECT_EQ(run.console.keysLeft(), 0u);
 
-    EXPECT_EQ(readFile(WorkingFile::kName),
-              firstLines(complete, kTitleValueCount) + "[Remarks]\r\n");
+    // Enter twice at the remarks keeps the old ones: the working file comes back whole.
+    EXPECT_EQ(readFile(WorkingFile::kName), complete);
     // The backup is a true copy: the remark with commas stays one line, quoted values stay quoted.
     EXPECT_EQ(readFile(WorkingFile::kBackupName), complete);
     EXPECT_EQ(run.stages.titlePage.value(7), "Snezka, 1603 m");
@@ -241,17 +241,51 @@ TEST(TitlePageDialogue, EditModeConfirmsEveryOldValueAndReproducesItsLines) {
     EXPECT_EQ(run.stages.titlePage.value(15), "");
     EXPECT_EQ(run.stages.titlePage.value(16), "110 00");
     EXPECT_EQ(run.stages.titlePage.value(48), "612");
+}
 
-    const int prompt = run.lastRowStarting("POZNAMKY K ZAVODU");
-    ASSERT_GT(prompt, 0);
-    const auto rows = run.rows();
-    const auto at = [&](int offset) { return rows[static_cast<std::size_t>(prompt + offset)]; };
-    EXPECT_EQ(at(0), titleField(49).prompt);
-    EXPECT_EQ(at(1), "OPRAVY ZAKLADNICH UDAJU TITULNI STRANY USPESNE UKONCENY.");
-    EXPECT_EQ(at(2), "Nyni nasleduje zapis poznamek a doplnku k deniku.");
-    EXPECT_EQ(at(3), "Tuto cast musite zapsat celou znovu.");
-    EXPECT_EQ(at(4), "Ukoncete 2x <ENTER>");
-    EXPECT_EQ(run.console.cursorRow(), prompt + 5);
+// At the remarks, edit mode tells whether the old remarks stay, and shows them below its four
+// lines; an old page without remarks gets the four lines of a page typed anew.
+TEST(TitlePageDialogue, EditModeShowsTheOldRemarks) {
+    const std::string complete = dataFile("titlepage/complete.dat");
+    const std::string noRemarks = firstLines(complete, kTitleValueCount) + "[Remarks]\r\n";
+    struct Case {
+        const char* why;
+        std::string old;
+        std::string third;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"remarks",
+         complete,
+         "Dosavadni poznamky ponecha 2x <ENTER>, novy text je nahradi:",
+         {"Zavod probehl bez problemu, x, y", "druhy radek"}},
+        {"a remark with a Ctrl+Enter, no last line end",
+         noRemarks + "jedna\ndva, tri",
+         "Dosavadni poznamky ponecha 2x <ENTER>, novy text je nahradi:",
+         {"jedna", "dva, tri"}},
+        {"no remarks", noRemarks, "Tuto cast musite zapsat celou znovu.", {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(WorkingFile::kName, c.old);
+        StageRun run("a" + std::string(kTitleValueCount, 'a'));
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded) << c.why;
+        const int prompt = run.lastRowStarting("POZNAMKY K ZAVODU");
+        ASSERT_GT(prompt, 0) << c.why;
+        const auto rows = run.rows();
+        const auto at = [&](int offset) { return rows[static_cast<std::size_t>(prompt + offset)]; };
+        EXPECT_EQ(at(0), titleField(49).prompt) << c.why;
+        EXPECT_EQ(at(1), "OPRAVY ZAKLADNICH UDAJU TITULNI STRANY USPESNE UKONCENY.") << c.why;
+        EXPECT_EQ(at(2), "Nyni nasleduje zapis poznamek a doplnku k deniku.") << c.why;
+        EXPECT_EQ(at(3), c.third) << c.why;
+        EXPECT_EQ(at(4), "Ukoncete 2x <ENTER>") << c.why;
+        const int shown = static_cast<int>(c.shown.size());
+        for (int i = 0; i < shown; ++i) EXPECT_EQ(at(5 + i), c.shown[i]) << c.why;
+        EXPECT_EQ(at(5 + shown), "") << c.why;
+        EXPECT_EQ(run.console.cursorRow(), prompt + 5 + shown) << c.why;
+        // The input ended before a remark line was written: the old remarks stay.
+        const std::string working = readFile(WorkingFile::kName);
+        EXPECT_EQ(working, c.old + (c.old.ends_with("\r\n") ? "" : "\r\n")) << c.why;
+    }
 }
 
 TEST(TitlePageDialogue, EditModeShowsTheOldValueWholeForConfirmation) {
@@ -571,11 +605,10 @@ TEST(TitlePageDialogue, BackupOfTheLastConfirmedTitlePage) {
         EXPECT_FALSE(std::filesystem::exists("reg1test.bak.tmp")) << c.why;
         switch (c.edit) {
             case Edit::AllOffered:
-                // Confirming every offered value writes the backup's 48 value lines.
+                // Confirming every offered value and Enter twice at the remarks bring the
+                // backup back whole.
                 EXPECT_EQ(outcome, RunOutcome::Completed) << c.why;
-                EXPECT_EQ(readFile(WorkingFile::kName),
-                          firstLines(c.backupAfter, kTitleValueCount) + "[Remarks]\r\n")
-                    << c.why;
+                EXPECT_EQ(readFile(WorkingFile::kName), c.backupAfter) << c.why;
                 break;
             case Edit::BackupRunsOut:
                 // Each value of the short backup is offered, then the entry starts again.
@@ -646,18 +679,89 @@ TEST(TitlePageDialogue, OffersTheLogsFigures) {
     const int question = run.lastRowStarting(kQuestion);
     ASSERT_GT(question, 3);
     EXPECT_EQ(rows[static_cast<std::size_t>(question - 3)],
-              "POCET VSECH SPOJENI :" + std::string(23, ' ') + "62");
+              "POCET PLATNYCH SPOJENI :" + std::string(20, ' ') + "62");
 }
 
-// In edit mode the old values are offered, not the log's.
-TEST(TitlePageDialogue, EditModeOffersTheOldValuesOnly) {
+// In edit mode a field the log tells shows the log's value where it differs from the old one,
+// compared as the lines store them (blanks at the ends trimmed, upper-cased where the field is);
+// where they agree, or the log tells nothing, the old value is shown as it stands.
+TEST(TitlePageDialogue, EditModeFollowsTheLog) {
+    std::string old = dataFile("titlepage/complete.dat");
+    const auto replaceLine = [](std::string& text, const std::string& from, const std::string& to) {
+        const auto at = text.find("\r\n" + from + "\r\n");
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at + 2, from.size(), to);
+    };
+    replaceLine(old, "20240707", "\" 20240707\"");  // field 3, a blank before it
+    replaceLine(old, "JO70AA", "jo70aa");           // field 5, in small letters
+    struct Offer {
+        int field;
+        const char* value;
+    };
+    const Offer offers[] = {
+        {3, "20240707"},  // equal once trimmed: the old value stays, quotes and all
+        {5, "JO70AA"},    // equal once upper-cased: the old value stays in small letters
+        {10, "1,3 GHz"},  // equal
+        {30, "61"},       // different: the log's values
+        {32, "11076"},    // different
+        {46, "ok1kpa"},   // different, shown and stored upper-cased as the field upper-cases
+        {47, "JO60RN"},   // different
+        {48, "112"},      // different
+    };                    // field 2: no offer (a date that is no real day), the old value
     TempDir dir;
-    writeFile(WorkingFile::kName, dataFile("titlepage/complete.dat"));
-    std::string keys = "a" + std::string(4, 'a');  // the edit question and fields 1 to 4
-    StageRun run(keys + "a");
-    run.stages.titlePageDialogue.offer(5, "JN79XX");
-    EXPECT_EQ(run.run(), RunOutcome::InputEnded);
-    EXPECT_EQ(readFile(WorkingFile::kName), firstLines(dataFile("titlepage/complete.dat"), 5));
+    writeFile(WorkingFile::kName, old);
+    StageRun run("a" + std::string(kTitleValueCount, 'a') + "\r\r");
+    for (const Offer& offer : offers) run.stages.titlePageDialogue.offer(offer.field, offer.value);
+    EXPECT_EQ(run.run(), RunOutcome::Completed);
+
+    std::string expected = firstLines(old, kTitleValueCount) + "[Remarks]\r\n";
+    replaceLine(expected, "123", "61");
+    replaceLine(expected, "45678\r\n38", "11076\r\n38");
+    replaceLine(expected, "DL0ABC\r\nJN59AB\r\n612", "OK1KPA\r\nJO60RN\r\n112");
+    EXPECT_EQ(readFile(WorkingFile::kName).substr(0, expected.size()), expected);
+    EXPECT_EQ(run.stages.titlePage.value(3), " 20240707");
+    EXPECT_EQ(run.stages.titlePage.value(5), "jo70aa");
+    EXPECT_EQ(run.stages.titlePage.value(45), "45678");  // not a field the log tells
+    EXPECT_EQ(run.stages.titlePage.value(46), "OK1KPA");
+}
+
+// The log's value shown in edit mode is confirmed like an old value: A takes it, Escape ends the
+// run, any other key asks for the field at once.
+TEST(TitlePageDialogue, EditModeLogValueKeys) {
+    const std::string complete = dataFile("titlepage/complete.dat");
+    struct Case {
+        const char* why;
+        std::string keysAtField5;
+        RunOutcome outcome;
+        const char* line5;
+    } cases[] = {
+        {"taken with A", "a", RunOutcome::InputEnded, "JN79XX\r\n"},
+        {"declined, then typed", "njo70ab\ra", RunOutcome::InputEnded, "JO70AB\r\n"},
+        {"Escape ends the run", "\x1b", RunOutcome::OperatorEnded, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(WorkingFile::kName, complete);
+        StageRun run("a" + std::string(4, 'a') + c.keysAtField5);
+        run.stages.titlePageDialogue.offer(5, "jn79xx");
+        EXPECT_EQ(run.run(), c.outcome) << c.why;
+        EXPECT_EQ(readFile(WorkingFile::kName), firstLines(complete, 4) + c.line5) << c.why;
+    }
+    // Shown for confirmation in the listing; declined, the input line comes right below the
+    // question, as after an old value.
+    for (const std::string& key : {std::string(), std::string("n")}) {
+        TempDir dir;
+        writeFile(WorkingFile::kName, complete);
+        StageRun run("a" + std::string(4, 'a') + key);
+        run.stages.titlePageDialogue.offer(5, "JN79XX");
+        EXPECT_EQ(run.run(), RunOutcome::InputEnded);
+        const int question = run.lastRowStarting(kQuestion);
+        ASSERT_GT(question, 3);
+        const auto rows = run.rows();
+        EXPECT_EQ(rows[static_cast<std::size_t>(question - 3)], listingRows(5, "JN79XX").front());
+        EXPECT_EQ(rows[static_cast<std::size_t>(question + 1)],
+                  key.empty() ? "" : "SOUTEZNI WW LOKATOR ?");
+    }
 }
 
 // The forms hold for what the operator types, in new mode and as a replacement in edit mode;

@@ -17,6 +17,11 @@ std::size_t afterLine(std::string_view text, std::size_t from) {
     return end + 1;
 }
 
+// The line that starts at `from`, without its end.
+std::string_view lineText(std::string_view text, std::size_t from) {
+    return text.substr(from, text.find_first_of("\r\n", from) - from);
+}
+
 }  // namespace
 
 std::string WorkingFile::valueLine(std::string_view value) {
@@ -47,6 +52,24 @@ std::optional<std::string> WorkingFile::backupAfterShortRun(std::string_view wor
     }
     backup += completeBackup.substr(rest);
     return backup;
+}
+
+std::string_view WorkingFile::remarksOf(std::string_view page) {
+    for (std::size_t at = 0; at < page.size();) {
+        const std::size_t next = afterLine(page, at);
+        if (lineText(page, at) == kRemarksMarker) return page.substr(next);
+        at = next;
+    }
+    return {};
+}
+
+std::vector<std::string_view> WorkingFile::linesOf(std::string_view text) {
+    text = text.substr(0, text.find('\x1a'));
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size(); at = afterLine(text, at)) {
+        lines.push_back(lineText(text, at));
+    }
+    return lines;
 }
 
 bool WorkingFile::isComplete(Channels& channels, const std::string& name, Channel channel) {

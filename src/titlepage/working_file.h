@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textfiles/channels.h"
 #include "titlepage/catalogue.h"
@@ -36,6 +37,14 @@ struct WorkingFile {
     // Nothing when the working file holds no line: the old backup stays as it is.
     static std::optional<std::string> backupAfterShortRun(std::string_view workingFile,
                                                           std::string_view completeBackup);
+
+    // The remarks of a title page: every byte after its first line that reads exactly the
+    // marker, empty when it has no such line. Lines end at CR LF, LF or a lone CR.
+    static std::string_view remarksOf(std::string_view page);
+
+    // The lines of a text as readLine gives them: without their ends (CR LF, LF or a lone CR),
+    // up to a character 26.
+    static std::vector<std::string_view> linesOf(std::string_view text);
 
     // Whether the file holds a whole title page: the 48 values and at least one item after them
     // (the marker line), as edit mode finds it when field 49 is due. The file is read on the

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/files.h"
 
@@ -76,6 +78,34 @@ TEST(WorkingFileBackup, AfterAShortRunTheShortFileThenTheRestOfTheOldBackup) {
     for (const auto& c : cases) {
         EXPECT_EQ(WorkingFile::backupAfterShortRun(c.working, old), c.backup) << c.name;
     }
+}
+
+// The remarks are what follows the first line reading exactly the marker, whatever its line end.
+TEST(WorkingFileRemarks, TheBytesAfterTheFirstMarkerLine) {
+    struct Case {
+        const char* name;
+        std::string page;
+        std::string remarks;
+    } cases[] = {
+        {"no marker", "v1\r\nv2\r\n", ""},
+        {"the marker last", "v1\r\n[Remarks]\r\n", ""},
+        {"the marker without its line end", "v1\r\n[Remarks]", ""},
+        {"remarks, byte for byte", "v1\r\n[Remarks]\r\na, b\nc\r\nd", "a, b\nc\r\nd"},
+        {"a marker ended by LF", "v1\n[Remarks]\nr\n", "r\n"},
+        {"a marker ended by a lone CR", "v1\r[Remarks]\rr\r", "r\r"},
+        {"the first marker counts", "[Remarks]\r\n[Remarks]\r\nr\r\n", "[Remarks]\r\nr\r\n"},
+        {"a line that only holds the marker is none", "v1\r\n [Remarks]\r\n[Remarks] \r\nr", ""},
+        {"nor is the marker inside a line", "v1[Remarks]\r\nr\r\n", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WorkingFile::remarksOf(c.page), c.remarks) << c.name;
+}
+
+TEST(WorkingFileRemarks, LinesAsReadLineGivesThem) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(WorkingFile::linesOf(""), Lines{});
+    EXPECT_EQ(WorkingFile::linesOf("a, b\r\nc\nd\re"), (Lines{"a, b", "c", "d", "e"}));
+    EXPECT_EQ(WorkingFile::linesOf("\r\n\r\nx\r\n"), (Lines{"", "", "x"}));
+    EXPECT_EQ(WorkingFile::linesOf("a\r\nb\x1a c\r\n"), (Lines{"a", "b"}));
 }
 
 }  // namespace
