@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,24 +23,16 @@ public:
     // Enters one QSO: its 11-character call field and the three serial digits of its sent field.
     void addQso(std::string_view call, std::string_view serial);
 
-    std::size_t count() const { return entries_.size(); }
-
     // Writes the sheet to fileName on channel 4 and closes the channel.
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
-    // One QSO in 16 bytes. The call's characters are kept as two numbers, first character
-    // highest, so that comparing the numbers compares the calls by character code: characters
-    // 1-8 in `head`, 9-11 in the upper three bytes of `tail`.
+    // One QSO: its call field and serial digits as the sheet shows them.
     struct Entry {
-        std::uint64_t head;
-        std::uint32_t tail;
-        std::array<char, kSerialWidth> serial;
+        std::array<char, kCallWidth + kSerialWidth> text;
 
-        bool sameCall(const Entry& other) const { return head == other.head && tail == other.tail; }
-        bool callBefore(const Entry& other) const {
-            return head != other.head ? head < other.head : tail < other.tail;
-        }
+        // Compared as std::string_view compares, by character code.
+        std::string_view call() const { return std::string_view(text.data(), kCallWidth); }
     };
 
     // In order of arrival; put in sheet order, read from the end, when the sheet is written.
