@@ -22,14 +22,30 @@ constexpr std::string_view kRepeatMark = "*D";
 // A row of the sheet: the last column's start, an entry and its mark.
 constexpr std::size_t kRowWidth = kColumnStarts.back() - 1 + kEntryWidth + kRepeatMark.size();
 
+// The text cut or blank-padded to N characters.
+template <std::size_t N>
+std::array<char, N> fixedField(std::string_view text) {
+    std::array<char, N> field;
+    for (std::size_t i = 0; i < N; ++i) field[i] = i < text.size() ? text[i] : ' ';
+    return field;
+}
+
 }  // namespace
 
 void DupeSheet::addQso(std::string_view call, std::string_view serial) {
     // A call field of another width is blank-padded or cut first.
-    Entry entry;
-    const std::string text = fixedWidth(call, kCallWidth) + fixedWidth(serial, kSerialWidth);
-    std::copy(text.begin(), text.end(), entry.text.begin());
-    entries_.push_back(entry);
+    std::array<char, kCallWidth> field;
+    if (call.size() != kCallWidth) {
+        field = fixedField<kCallWidth>(call);
+        call = {field.data(), field.size()};
+    }
+    const auto code = [&](std::size_t i) -> std::uint64_t {
+        return static_cast<unsigned char>(call[i]);
+    };
+    const std::uint64_t head = code(0) << 56 | code(1) << 48 | code(2) << 40 | code(3) << 32 |
+                               code(4) << 24 | code(5) << 16 | code(6) << 8 | code(7);
+    const auto tail = static_cast<std::uint32_t>(code(8) << 24 | code(9) << 16 | code(10) << 8);
+    entries_.push_back({head, tail, fixedField<kSerialWidth>(serial)});
 }
 
 void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
@@ -38,16 +54,21 @@ void DupeSheet::writeSheet(Channels& channels, const std::string& fileName,
     // in sheet order seen from the end: sorted that way by call, stably, the newest QSO of each
     // call stays first.
     std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return b.call() < a.call(); });
+                     [](const Entry& a, const Entry& b) { return b.callBefore(a); });
     const auto sheet = entries_.rbegin();
     const std::size_t count = entries_.size();
     // Only the last entry of a call's group, its first QSO, goes unmarked.
     const auto repeated = [&](std::size_t index) {
-        return index + 1 < count && sheet[index].call() == sheet[index + 1].call();
+        return index + 1 < count && sheet[index].sameCall(sheet[index + 1]);
     };
     // The entry as the sheet shows it, at `out`; returns the end of what it wrote.
     const auto show = [&](std::size_t index, char* out) {
-        const auto& text = sheet[index].text;
+        const Entry entry = sheet[index];
+        std::array<char, kEntryWidth> text;
+        for (std::size_t i = 0; i < 8; ++i) text[i] = static_cast<char>(entry.head >> (56 - 8 * i));
+        for (std::size_t i = 8; i < kCallWidth; ++i)
+            text[i] = static_cast<char>(entry.tail >> (88 - 8 * i));
+        std::copy(entry.serial.begin(), entry.serial.end(), text.begin() + kCallWidth);
         out = std::copy(text.begin(), text.end(), out);
         if (repeated(index)) out = std::copy(kRepeatMark.begin(), kRepeatMark.end(), out);
         return out;
