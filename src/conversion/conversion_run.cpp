@@ -55,6 +55,7 @@ public:
     // The last footer and the statistics; the input and the log are closed, the exchange file
     // stays open until the dupe sheet is written.
     void end() {
+        if (totals_.qsoCount > 0) totals_.lastDate = lastDate_;
         log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
         console_.clearScreen();
         console_.endLine();
@@ -84,9 +85,10 @@ private:
 
     // The title page offers the first and last dates and the first band; a log of more than one
     // band is told at the end of the run. This runs for every line of a long log: the band field
-    // is compared as it stands with that of the QSO before, which most QSOs share.
+    // is compared as it stands with that of the QSO before, which most QSOs share, and the last
+    // date waits in a fixed field until the end.
     void noteDateAndBand(const QsoRecord& record) {
-        totals_.lastDate = record.date;
+        lastDate_ = record.date;
         if (totals_.qsoCount > 0 && record.band == lastBandField_) {
             ++totals_.bands[currentBand_].qsos;
             return;
@@ -99,7 +101,7 @@ private:
         // Without blanks, so that a prefix of 2 ("  144") and one of 144 ("144  ") are one band.
         char compact[8];
         std::size_t size = 0;
-        for (const char c : record.band) {
+        for (const char c : record.band.view()) {
             if (c != ' ' && size < sizeof compact) compact[size++] = c;
         }
         const std::string_view band(compact, size);
@@ -127,14 +129,15 @@ private:
     DupeSheet& dupes_;
     InputFile& input_;         // channel 1
     std::string_view line_;    // the QSO line, in the input's buffer until its next call
-    std::string monthDigits_;  // carried over from line to line
+    MonthDigits monthDigits_;  // carried over from line to line
     DistanceMeter meter_;
     VhfLogWriter log_;
     Printer& exchangeFile_;
     QsoScore score_;
     int pageSlot_ = 0;             // 1..30 within the current page
     std::size_t currentBand_ = 0;  // in totals_.bands: the band of the QSO before
-    std::string lastBandField_;    // the band field of the QSO before
+    FixedText<5> lastBandField_;   // the band field of the QSO before
+    FixedText<6> lastDate_;        // the date of the QSO before
 };
 
 }  // namespace

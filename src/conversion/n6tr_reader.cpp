@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "textfiles/channels.h"
 #include "textfiles/text.h"
@@ -64,13 +67,13 @@ public:
     }
 
     // The field blank-padded to its length.
-    std::string_view text(FieldAt field) const {
-        return std::string_view(chars_.data() + (field.offset - 1), field.length);
-    }
-    // The field's characters as far as the line holds them.
-    std::string_view held(FieldAt field) const {
+    const char* at(FieldAt field) const { return chars_.data() + (field.offset - 1); }
+    char* at(FieldAt field) { return chars_.data() + (field.offset - 1); }
+    std::string_view text(FieldAt field) const { return std::string_view(at(field), field.length); }
+    // How many of the field's characters the line holds.
+    std::size_t heldLength(FieldAt field) const {
         const auto first = static_cast<std::size_t>(field.offset - 1);
-        return text(field).substr(0, first < held_ ? held_ - first : 0);
+        return first < held_ ? std::min(field.length, held_ - first) : 0;
     }
 
 private:
@@ -100,15 +103,26 @@ std::size_t plainSerialDigits(const char* field, char* kept) {
     return 3;
 }
 
-// The report (3 characters), then a blank and the serial rule's three digits, or the four of a
-// serial from 1000 to 9999.
-std::string reportAndSerial(std::string_view report, std::string_view serial) {
-    const std::string digits = serialDigits(serial);
-    std::string field(report);
-    if (digits.size() != 4) field += ' ';
-    field += digits;
-    field.resize(report.size() + 4, ' ');
-    return field;
+// Report (3), then a blank and the serial rule's three digits, or the four of a serial from
+// 1000 to 9999.
+// Both fields are at `report` (3 characters) and `serial` (4).
+void assignReportAndSerial(FixedText<7>& out, const char* report, const char* serial) {
+    const SerialDigits rule = serialDigits(std::string_view(serial, 4));
+    out.assignFixed(std::string_view(report, 3), 3);
+    if (rule.size() == 4) {
+        out.append(rule);
+    } else {
+        out.appendBlanks(1).appendFixed(rule, 3);
+    }
+}
+
+// Whether the characters at `at` are those of `text`.
+template <std::size_t N>
+bool holds(const char* at, const char (&text)[N]) {
+    for (std::size_t k = 0; k + 1 < N; ++k) {
+        if (at[k] != text[k]) return false;
+    }
+    return true;
 }
 
 bool modeTextAt(std::string_view line, std::size_t position) {
@@ -157,16 +171,24 @@ std::optional<std::string_view> monthDigitsFor(std::string_view monthName) {
     return std::nullopt;
 }
 
-std::string mapBand(std::string_view prefix) {
-    std::string band = fixedWidth(prefix, 5);
-    if (band == "6    ") return "   50";
-    if (band == "2    ") return "  144";
-    return band;
+FixedText<5> mapBand(std::string_view prefix) {
+    std::array<char, 5> chars;
+    for (std::size_t k = 0; k < chars.size(); ++k) chars[k] = k < prefix.size() ? prefix[k] : ' ';
+    if (holds(chars.data() + 1, "    ")) {
+        if (chars[0] == '6') {
+            std::copy_n("   50", 5, chars.data());
+        } else if (chars[0] == '2') {
+            std::copy_n("  144", 5, chars.data());
+        }
+    }
+    FixedText<5> band;
+    return band.assignFirst(chars.data(), chars.size());
 }
 
-std::string serialDigits(std::string_view serialText) {
+SerialDigits serialDigits(std::string_view serialText) {
     // Read as numbers, the serial fields made the conversion of a long log about a fifth slower
     // (the bench, 10^6 lines, one core): the usual ones take their digits as they stand.
+    SerialDigits kept;
     const std::size_t first = serialText.find_first_not_of(' ');
     const std::string_view digitsText =
         first == std::string_view::npos
@@ -179,30 +201,43 @@ std::string serialDigits(std::string_view serialText) {
         std::copy(digitsText.begin(), digitsText.end(), field.end() - digitsText.size());
         char plain[4];
         if (const std::size_t count = plainSerialDigits(field.data(), plain)) {
-            return std::string(plain, count);
+            return kept.append(std::string_view(plain, count));
         }
     }
     const double number = value(serialText);
-    if (number >= 1000 && number <= 9999) return numberText(number);
-    return numberText(number + 1000).substr(1, 3);
+    if (number >= 1000 && number <= 9999) return kept.append(numberText(number));
+    return kept.append(std::string_view(numberText(number + 1000)).substr(1, 3));
 }
 
-QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits) {
-    const LineFields fields(line, startColumn);
+QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits) {
+    LineFields fields(line, startColumn);
     QsoRecord record;
     record.band = mapBand(line.substr(0, static_cast<std::size_t>(startColumn)));
-    if (const auto digits = monthDigitsFor(fields.text(kMonthName))) monthDigits = *digits;
-    record.date.append(fields.text(kDay)).append(fixedWidth(monthDigits, 2));
-    record.date.append(fields.text(kYear));
-    record.hour = fields.text(kHour);
-    record.minute = fields.text(kMinute);
-    record.call = fields.text(kCall);
-    record.sentField = reportAndSerial(fields.text(kSentReport), fields.text(kSentSerial));
-    record.receivedField =
-        reportAndSerial(fields.text(kReceivedReport), fields.text(kReceivedSerial));
-    record.locator = upper(fields.held(kLocator));
-    record.dupeMarked = fields.text(kDupeMark) == "*DUPE*";
-    record.loggedPoints = fields.held(kLoggedPoints);
+    if (auto digits = monthDigitsFor(fields.text(kMonthName))) {
+        monthDigits.assignFirst(digits->data(), 2);
+    }
+
+    const std::string_view month = monthDigits;
+    const char* const day = fields.at(kDay);
+    const char* const year = fields.at(kYear);
+    const std::array<char, 6> date{
+        day[0],  day[1], !month.empty() ? month[0] : ' ', month.size() > 1 ? month[1] : ' ',
+        year[0], year[1]};
+    record.date.assignFirst(date.data(), date.size());
+    record.hour.assignFirst(fields.at(kHour), 2);
+    record.minute.assignFirst(fields.at(kMinute), 2);
+    record.call.assignFirst(fields.at(kCall), 11);
+    assignReportAndSerial(record.sentField, fields.at(kSentReport), fields.at(kSentSerial));
+    assignReportAndSerial(record.receivedField, fields.at(kReceivedReport),
+                          fields.at(kReceivedSerial));
+    char* const locator = fields.at(kLocator);
+    for (std::size_t k = 0; k < kLocator.length; ++k) {
+        if (locator[k] >= 'a' && locator[k] <= 'z')
+            locator[k] = static_cast<char>(locator[k] - 'a' + 'A');
+    }
+    record.locator.assignFirst(locator, fields.heldLength(kLocator));
+    record.dupeMarked = holds(fields.at(kDupeMark), "*DUPE*");
+    record.loggedPoints.assignFirst(fields.at(kLoggedPoints), fields.heldLength(kLoggedPoints));
     return record;
 }
 

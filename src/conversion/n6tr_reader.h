@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "conversion/qso_record.h"
@@ -26,19 +25,22 @@ std::optional<int> findStartColumn(std::string_view line);
 std::optional<std::string_view> monthDigitsFor(std::string_view monthName);
 
 // The band prefix in its 5-character field, then the field "6" shown as 50 and "2" as 144.
-std::string mapBand(std::string_view prefix);
+FixedText<5> mapBand(std::string_view prefix);
 
 // The digits of a serial field, its text read as `value` reads it: a serial from 1000 to 9999
 // keeps its four, rounded ("1043", "1e3" gives "1000"); any other keeps the second to fourth
 // characters of the number text of serial + 1000 ("7" gives "007", "10043" gives "104", "-5"
 // gives "95"). A number too large for a number text is an overflow (error 6).
-std::string serialDigits(std::string_view serialText);
+using SerialDigits = FixedText<4>;
+SerialDigits serialDigits(std::string_view serialText);
 
-// Cuts a QSO line with start column S into its fields. monthDigits, the month number the dates
-// use, is carried over from line to line: it is taken from the line's month name when it is one
-// of the twelve, and kept as it was otherwise. Until a month is read it is empty and the dates
-// hold blanks in its place.
-QsoRecord parseQsoLine(std::string_view line, int startColumn, std::string& monthDigits);
+// The month number the dates use, carried over from line to line; until a month is read it is
+// empty and the dates hold blanks in its place.
+using MonthDigits = FixedText<2>;
+
+// Cuts a QSO line with start column S into its fields. monthDigits is taken from the line's
+// month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
+QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits);
 
 // Reads items from the log until one is a QSO line, and gives its start column with `line` on
 // its text in the input's buffer, valid until the next call on the input; no value at the end of

@@ -121,7 +121,7 @@ TEST(SerialDigits, ThreeDigitsByTheThousandRuleFourFrom1000To9999) {
         if (text.size() > 4) continue;
         std::string line = k144Line;
         line.replace(21, 4, std::string(4 - text.size(), ' ') + text);
-        std::string month;
+        MonthDigits month;
         std::string digits = c.digits;
         if (digits.size() < 4) digits = " " + digits + std::string(3 - digits.size(), ' ');
         EXPECT_EQ(parseQsoLine(line, 1, month).sentField, "599" + digits) << c.text;
@@ -156,7 +156,7 @@ TEST(SerialDigits, HugeSerialsAreAnOverflow) {
         if (std::string_view(text).size() > 4) continue;
         std::string line = k144Line;
         line.replace(21, 4, text);
-        std::string month;
+        MonthDigits month;
         try {
             parseQsoLine(line, 1, month);
             ADD_FAILURE() << text << " gave a record";
@@ -201,7 +201,7 @@ TEST(ParseQsoLine, FieldsAtTheirOffsetsOnEveryBandAndShape) {
          "030999", "09", "07", "05", "OK1AB      ", "599 005", "599 001", "JO70AA", false, ""},
     };
     for (const Case& c : cases) {
-        std::string month;
+        MonthDigits month;
         const QsoRecord r = parseQsoLine(c.line, *findStartColumn(c.line), month);
         EXPECT_EQ(r.band, c.band) << c.line;
         EXPECT_EQ(r.date, c.date) << c.line;
@@ -218,7 +218,7 @@ TEST(ParseQsoLine, FieldsAtTheirOffsetsOnEveryBandAndShape) {
 }
 
 TEST(ParseQsoLine, UnknownMonthKeepsThePreviousDigits) {
-    std::string month;
+    MonthDigits month;
     // Before any month is known the date has blanks in its place.
     EXPECT_EQ(parseQsoLine("2CW  30-JUN-99 23:59", 1, month).date, "30  99");
     EXPECT_EQ(parseQsoLine("2CW  30-Jun-99 23:59", 1, month).date, "300699");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "conversion/locator_geometry.h"
@@ -171,16 +172,11 @@ TEST(ScoreQso, RulesBeforeAndAfterTheDistance) {
     }
 }
 
-// A locator longer than its six characters (the reader never cuts one) names no sub-square:
-// neither measured nor logged points count for it.
-TEST(ScoreQso, LongLocatorScoresNothing) {
-    for (const bool measured : {true, false}) {
-        Scoring run = runAt("JO70AA", measured);
-        const QsoScore score = run.score(qsoWith("JO60AAB", "143"));
-        EXPECT_EQ(score.points, 0) << measured;
-        EXPECT_FALSE(score.valid) << measured;
-        EXPECT_EQ(run.totals.validCount, 0) << measured;
-    }
+// A locator longer than its six characters cannot reach the scoring: the record refuses it.
+TEST(ScoreQso, LongLocatorNeverReachesTheScoring) {
+    QsoRecord record;
+    EXPECT_THROW(record.locator = "JO60AAB", std::length_error);
+    EXPECT_EQ(record.locator, "");
 }
 
 TEST(IsWellFormedLocator, EdgesOfEachCharacterRange) {

@@ -38,8 +38,8 @@ private:
     Printer& out_;
     std::int64_t pageNumber_ = 0;
     // Those of the line before on this page; empty at its start.
-    std::string previousDate_;
-    std::string previousHour_;
+    decltype(QsoRecord::date) previousDate_;
+    decltype(QsoRecord::hour) previousHour_;
     std::string lineText_;  // the QSO line being written, reused from line to line
 };
 
