@@ -15,21 +15,30 @@
 // one thread, and a shared core makes the figures swing by a third.
 //
 // Notes on the special paths, from measurements of the whole binary on 10^6 lines without the
-// dupe sheet, one core, the binary with the path against the same binary without it, in turns:
-// a path stays only while it saves at least a tenth of that run, or while the conversion would
-// fall below its floor without it (1.8 M lines/s without the dupe sheet, 1.5 M with it, and a log
-// of 10^4 lines within a tenth of the time of the earlier read-ahead build).
+// dupe sheet (with it for the dupe entries), one core, the binary with the path against the same
+// binary without it, in turns; a figure is how much longer the run takes without the path (the
+// ratio of the median wall times). A path stays only while it saves at least a tenth of that
+// run, or while the conversion would fall below its floors without it: on 10^6 lines and one
+// core, as this benchmark measures them (the files of the run before removed first), 1.8 M
+// lines/s without the dupe sheet and 1.5 M with it, and a peak RSS of at most 4.5 MiB without
+// it. The build that kept the paths below gave 2.35 M lines/s, 1.74 M and 4.5 MiB (4584 KiB).
 // - The stop scan of InputFile (the end of every item), sixteen bytes at a step instead of
 //   std::find_if: 14 % of the wall time (20 % of the instructions).
 // - The serial rule's short way (a field of blanks around up to four digits takes its digits as
 //   they stand instead of being read as a number): 16 %.
 // - The distance meter (the formula's cosines and sines kept per sub-square): 11 %.
 // - The .log QSO line's fields written one by one at compile time, each width a constant,
-//   instead of walking the layout table at run time: about a fifth.
+//   instead of walking the layout table at run time: 14 %.
+// - The QSO's fields in FixedText, copied in steps of their constant widths, instead of
+//   std::string: 27 %.
+// - The dupe sheet's entries, the call packed in two integers that compare as the call does,
+//   instead of the call's characters compared as text: 15 % with the dupe sheet.
 // Tried and not kept: the .log line written straight into the output buffer instead of through a
 // string (1 %); the serial field read as one word with bit masks (0.3 % of the instructions);
 // the screen's line-end search and the transcript's copy eight bytes at a time (4 % of the
-// instructions); a lookup table for the transcript's placeholders (more instructions, not fewer).
+// instructions); a lookup table for the transcript's placeholders (more instructions, not fewer);
+// the exchange line's fields placed by templates, each width a constant, instead of walking its
+// layout table (2 %).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

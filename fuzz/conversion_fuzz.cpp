@@ -174,14 +174,14 @@ void checkLog(const Run& run, const std::vector<std::string_view>& exchange) {
 
 // Every QSO entered when asked for, grouped by call with the repeats marked, on full pages.
 void checkDupeSheet(const Run& run) {
-    const DupeSheet& dupes = run.dupes;
     std::vector<std::string_view> lines;
     const std::string text = readFile("f.abc");
     require(splitCrLfLines(text, lines));
-    require(static_cast<std::int64_t>(dupes.count()) ==
+    const std::vector<std::string> entries = testing::sheetEntries(text);
+    require(static_cast<std::int64_t>(entries.size()) ==
             (run.answers.processDupes ? run.totals.qsoCount : 0));
     const std::size_t pages = std::max<std::size_t>(
-        1, (dupes.count() + DupeSheet::kEntriesPerPage - 1) / DupeSheet::kEntriesPerPage);
+        1, (entries.size() + DupeSheet::kEntriesPerPage - 1) / DupeSheet::kEntriesPerPage);
     std::size_t page = 0;
     for (const std::string_view line : lines) {
         const std::string next = run.totals.logTitle + "  DUPE LOG                        PAGE   " +
@@ -191,8 +191,6 @@ void checkDupeSheet(const Run& run) {
     require(page == pages && lines.back() == "\f");
     if (!run.answers.processDupes) require(lines.size() == 4 && lines[2].empty());
 
-    const std::vector<std::string> entries = testing::sheetEntries(text);
-    require(entries.size() == dupes.count());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool lastOfCall =
             i + 1 == entries.size() || entries[i].compare(0, 11, entries[i + 1], 0, 11) != 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/run_loop.h"
+#include "support/dupe_sheet_entries.h"
 #include "support/files.h"
 #include "support/n6tr_lines.h"
 #include "support/scripted_console.h"
@@ -104,7 +105,7 @@ TEST(ConversionRun, KeepsTotalsAndTheLastScreen) {
     EXPECT_EQ(totals.totalPoints, 291);
     EXPECT_EQ(totals.odxCall, "DL1CCC     ");
     EXPECT_EQ(totals.odxLocator, "JO60AA");
-    EXPECT_EQ(conversion.dupes.count(), 5u);
+    EXPECT_EQ(testing::sheetEntries(readFile("log.abc")).size(), 5u);
     // The end sequence clears the screen and ends one line on it.
     const Screen& screen = conversion.console.screen();
     EXPECT_EQ(screen.cursorRow(), 2);
@@ -243,7 +244,8 @@ TEST(ConversionRun, LongLogsWithNotesAndCommaItems) {
             ++pages;
         }
         EXPECT_EQ(pages, static_cast<std::size_t>((c.qsos + kQsosPerPage - 1) / kQsosPerPage));
-        EXPECT_EQ(conversion.dupes.count(), static_cast<std::size_t>(c.qsos));
+        EXPECT_EQ(testing::sheetEntries(readFile("log.abc")).size(),
+                  static_cast<std::size_t>(c.qsos));
     }
 }
 

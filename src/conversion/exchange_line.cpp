@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
-#include <utility>
 
 #include "textfiles/text.h"
 
@@ -49,26 +48,6 @@ ExchangeColumns serialOf(ExchangeColumns field) {
 static_assert(std::numeric_limits<decltype(ExchangeRecord::points)>::digits10 + 2 ==
               kMaxPointsText);
 
-// Field I of the record over its own columns, cut to their width; a shorter text leaves the
-// rest of them blank. The fields are placed one by one so that each copy of a whole field has
-// its width as a constant.
-template <std::size_t I>
-void placeField(char* line, std::string_view text) {
-    constexpr ExchangeColumns columns = kExchangeLayout[I];
-    char* const out = line + (columns.first - 1);
-    if (text.size() >= columns.width) {
-        std::memcpy(out, text.data(), columns.width);
-    } else if (!text.empty()) {
-        std::memcpy(out, text.data(), text.size());
-    }
-}
-
-template <std::size_t... I>
-void placeFields(char* line, const std::array<std::string_view, sizeof...(I)>& texts,
-                 std::index_sequence<I...>) {
-    (placeField<I>(line, texts[I]), ...);
-}
-
 }  // namespace
 
 ExchangeLine formatExchangeLine(const ExchangeRecord& record) {
@@ -79,11 +58,16 @@ ExchangeLine formatExchangeLine(const ExchangeRecord& record) {
         record.ownLocator, record.receivedField, record.locator, record.remark};
     constexpr ExchangeColumns points = columnsOf(ExchangeField::Points);
     constexpr std::size_t kBeforePoints = points.first - 1;
-    // The blanks of the columns before the points, then each field over its own columns.
+    // The blanks of the columns before the points, then each field over its own columns, cut
+    // to their width; a shorter text leaves the rest of them blank.
     ExchangeLine line;
     char* const out = line.text_.data();
     std::memset(out, ' ', kBeforePoints);
-    placeFields(out, texts, std::make_index_sequence<kTexts>());
+    for (std::size_t i = 0; i < kTexts; ++i) {
+        const ExchangeColumns columns = kExchangeLayout[i];
+        const std::string_view text = texts[i].substr(0, columns.width);
+        std::copy(text.begin(), text.end(), out + (columns.first - 1));
+    }
     // Right-aligned in their columns: the digits go after blanks as many as the columns, and
     // the columns are taken from the end of the digits back; wider points print whole.
     char digits[points.width + kMaxPointsText];

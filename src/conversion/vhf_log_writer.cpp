@@ -106,8 +106,8 @@ struct QsoLineValues {
 };
 
 // The fields are handled one by one at compile time, so that the widths are constants where
-// each field is written: walking the table at run time made the conversion of a long log about
-// a fifth slower (the bench, 10^6 lines without the dupe sheet, on one core).
+// each field is written: walking the table at run time made a run of 10^6 lines without the
+// dupe sheet take 14 % longer (whole process, one core).
 
 // A text that does not fit its field's width is an error.
 template <std::size_t I>

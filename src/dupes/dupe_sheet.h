@@ -24,15 +24,15 @@ public:
     // Enters one QSO: its 11-character call field and the three serial digits of its sent field.
     void addQso(std::string_view call, std::string_view serial);
 
-    std::size_t count() const { return entries_.size(); }
-
     // Writes the sheet to fileName on channel 4 and closes the channel.
     void writeSheet(Channels& channels, const std::string& fileName, std::string_view logTitle);
 
 private:
     // One QSO in 16 bytes. The call's characters are kept as two numbers, first character
     // highest, so that comparing the numbers compares the calls by character code: characters
-    // 1-8 in `head`, 9-11 in the upper three bytes of `tail`.
+    // 1-8 in `head`, 9-11 in the upper three bytes of `tail`. Entries of the call's characters
+    // compared as text made a run of 10^6 lines with the dupe sheet 12 to 15 % slower (whole
+    // process, one core): the sort's comparisons are most of the sheet's cost.
     struct Entry {
         std::uint64_t head;
         std::uint32_t tail;

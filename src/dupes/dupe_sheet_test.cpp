@@ -140,7 +140,6 @@ TEST(DupeSheet, LongLogEnteredFurtherAfterWriting) {
     DupeSheet sheet = sheetOf({qsos.begin(), half});
     writtenSheet(sheet, "LOG");
     for (auto qso = half; qso != qsos.end(); ++qso) sheet.addQso(qso->call, qso->serial);
-    EXPECT_EQ(sheet.count(), qsos.size());
     EXPECT_EQ(entriesOf(sheet), insertOneByOne(qsos));
 }
 
