@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,48 +17,9 @@
 namespace vhfedi {
 namespace {
 
-// The header keys the rules below read, by their catalogue numbers.
-constexpr int kTDate = 2;
-constexpr int kPCall = 3;
-constexpr int kPWWLo = 4;
-constexpr int kPSect = 8;
-constexpr int kPBand = 9;
-constexpr int kRHBBS = 19;
-constexpr int kSPowe = 23;
-constexpr int kCQSOs = 27;
-constexpr int kCQSOP = 28;
-constexpr int kCWWLs = 29;
-constexpr int kCToSc = 35;
-constexpr int kCODXC = 36;
-
 // The robot's upload form takes files of at most 500 KB.
 constexpr std::size_t kUploadLimit = 512000;
 constexpr std::size_t kRecordFields = 15;
-
-// The band designations of PBand; the Czech robot refuses those it does not know, while other
-// robots take them.
-struct BandDesignation {
-    std::string_view text;
-    bool czechRobotKnowsIt;
-};
-constexpr std::array<BandDesignation, 16> kBands{{
-    {"50 MHz", false},
-    {"70 MHz", false},
-    {"144 MHz", true},
-    {"432 MHz", true},
-    {"1,3 GHz", true},
-    {"2,3 GHz", true},
-    {"3,4 GHz", true},
-    {"5,7 GHz", true},
-    {"10 GHz", true},
-    {"24 GHz", true},
-    {"47 GHz", true},
-    {"76 GHz", true},
-    {"122 GHz", true},
-    {"134 GHz", false},
-    {"144 GHz", false},
-    {"248 GHz", false},
-}};
 
 // Counts and points past this are not taken as numbers, and sums stop there: no sum overflows.
 constexpr std::uint64_t kLargestNumber = 999'999'999'999'999;
@@ -90,10 +50,6 @@ std::vector<Line> splitLines(std::string_view bytes) {
     return lines;
 }
 
-char upperByte(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool equalNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return upperByte(x) == upperByte(y);
@@ -107,21 +63,12 @@ bool startsNoCase(std::string_view text, std::string_view prefix) {
 bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool isDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
-}
 bool isLettersAndDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return isLetter(c) || isDigit(c); });
 }
 
 std::optional<std::uint64_t> wholeNumber(std::string_view text) {
-    if (!isDigits(text)) return std::nullopt;
-    std::uint64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number > kLargestNumber) {
-        return std::nullopt;
-    }
-    return number;
+    return digitsValue(text, kLargestNumber);
 }
 
 // A value as the finding shows it: quoted, control and 8-bit bytes as \xNN, long ones cut.
@@ -134,7 +81,7 @@ std::string shown(std::string_view text) {
             break;
         }
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 32 || c >= 127) {
+        if (isControlByte(c) || c >= 128) {
             char escaped[5];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
             out += escaped;
@@ -155,33 +102,15 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator) {
     }
 }
 
-int digitsValue(std::string_view digits) {
-    int number = 0;
-    for (char c : digits) number = number * 10 + (c - '0');
-    return number;
-}
-
-// YYYYMMDD as a number that orders as the days do; nothing when it is not a real day.
-std::optional<int> fullDate(std::string_view text) {
-    if (text.size() != 8 || !isDigits(text)) return std::nullopt;
-    const int year = digitsValue(text.substr(0, 4));
-    const int month = digitsValue(text.substr(4, 2));
-    const int day = digitsValue(text.substr(6, 2));
-    if (!isCalendarDay(year, month, day)) return std::nullopt;
-    return year * 10000 + month * 100 + day;
-}
-
-// A record's YYMMDD: years 00 to 79 are 20yy, 80 to 99 are 19yy.
+// A record's YYMMDD as the calendar's YYYYMMDD number.
 std::optional<int> recordDate(std::string_view text) {
-    if (text.size() != 6 || !isDigits(text)) return std::nullopt;
-    const int shortYear = digitsValue(text.substr(0, 2));
-    return fullDate(std::to_string(shortYear < 80 ? 2000 + shortYear : 1900 + shortYear) +
-                    std::string(text.substr(2)));
+    if (text.size() != 6) return std::nullopt;
+    return calendarDate(withCentury(text.substr(0, 2)) + std::string(text.substr(2)));
 }
 
 bool isTime(std::string_view text) {
-    return text.size() == 4 && isDigits(text) && digitsValue(text.substr(0, 2)) <= 23 &&
-           digitsValue(text.substr(2, 2)) <= 59;
+    return text.size() == 4 && isDigits(text) && digitsValue(text.substr(0, 2)) <= 23u &&
+           digitsValue(text.substr(2, 2)) <= 59u;
 }
 
 bool isCall(std::string_view text) {
@@ -206,11 +135,6 @@ std::string_view leadingDecimal(std::string_view text) {
         while (end < text.size() && isDigit(text[end])) ++end;
     }
     return text.substr(0, end);
-}
-
-// Six characters of a locator, in either case, as the robots read it.
-bool isFullLocator(std::string_view text) {
-    return isWellFormedLocator(upper(text));
 }
 
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
@@ -345,8 +269,11 @@ private:
     // free text and are not looked into.
     bool hasControlByte(std::size_t index, std::string_view consequence) {
         const std::string_view text = lines_[index].text;
-        const auto at = std::find_if(text.begin(), text.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 32; });
+        // DEL is not told here: the value's own rule judges it.
+        const auto at = std::find_if(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return isControlByte(byte) && byte != 127;
+        });
         if (at == text.end()) return false;
         error(index + 1, "a control byte (code " + std::to_string(static_cast<unsigned char>(*at)) +
                              ") at column " + std::to_string(at - text.begin() + 1) + ": " +
@@ -428,7 +355,7 @@ private:
         if (value(kPCall).empty()) {
             error(lineOf(kPCall), emptyKey(kPCall) + ": the robot cannot tell whose log it is");
         }
-        if (isFullLocator(value(kPWWLo))) {
+        if (isWellFormedLocator(upper(value(kPWWLo)))) {
             points_.emplace(value(kPWWLo));
         } else if (value(kPWWLo).empty()) {
             error(lineOf(kPWWLo),
@@ -465,7 +392,7 @@ private:
             error(line, emptyKey(kTDate) + consequence);
             return;
         }
-        const std::optional<int> from = fullDate(first);
+        const std::optional<int> from = calendarDate(first);
         if (!from) {
             error(line, "the first date of " + keyText(kTDate) + ", " + shown(first) +
                             ", is not a real day YYYYMMDD" + consequence);
@@ -476,7 +403,7 @@ private:
             warning(line, keyText(kTDate) + " has no second date: the robot has only " +
                               std::string(first) + " to match the days of the QSOs with");
         } else {
-            to = fullDate(second);
+            to = calendarDate(second);
             if (!to) {
                 error(line, "the second date of " + keyText(kTDate) + ", " + shown(second) +
                                 ", is not a real day YYYYMMDD" + consequence);
@@ -495,8 +422,8 @@ private:
         const std::string_view band = value(kPBand);
         std::string wanted = upper(band);
         std::replace(wanted.begin(), wanted.end(), '.', ',');
-        for (const BandDesignation& designation : kBands) {
-            if (wanted != upper(designation.text)) continue;
+        for (const Band& designation : bands()) {
+            if (wanted != upper(designation.designation)) continue;
             if (!designation.czechRobotKnowsIt) {
                 warning(lineOf(kPBand),
                         keyText(kPBand) + std::string(band) +
@@ -647,7 +574,7 @@ private:
             error(line, "the received exchange " + shown(field[8]) + " is not digits" + dropped);
         }
         const std::string_view locator = field[9];
-        const bool locatorTaken = locator.empty() || isFullLocator(locator);
+        const bool locatorTaken = locator.empty() || isWellFormedLocator(upper(locator));
         if (!locatorTaken) {
             error(line,
                   "the received locator " + shown(locator) + " is not a full locator" + dropped);

@@ -38,4 +38,19 @@ std::string reportLine(const RunReport& report, RunEnd end) {
     return {};
 }
 
+std::optional<std::string> multiBandNotice(const std::vector<BandCount>& bands) {
+    if (bands.size() < 2) return std::nullopt;
+    std::string notice =
+        "vhfedi: the log holds QSOs on " + std::to_string(bands.size()) + " bands (";
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (i > 0) notice += ", ";
+        notice += bands[i].band + ": " + std::to_string(bands[i].qsos);
+    }
+    // A band field is what the log holds there: control bytes do not go to a terminal.
+    for (char& c : notice) {
+        if (isControlByte(static_cast<unsigned char>(c))) c = '?';
+    }
+    return notice + "); an EDI file is for one band: split the log by band";
+}
+
 }  // namespace vhfedi

@@ -1,6 +1,8 @@
 // Messages of the run-time errors.
 #include "textfiles/runtime_error.h"
 
+#include "textfiles/text.h"
+
 namespace vhfedi {
 
 std::string errorMessage(int code) {
@@ -40,8 +42,7 @@ std::string RuntimeError::description() const {
     if (file_.empty()) return text_;
     std::string line = file_;
     for (char& c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) c = '?';
+        if (isControlByte(static_cast<unsigned char>(c))) c = '?';
     }
     return line + ": " + (reason_.empty() ? text_ : reason_);
 }
