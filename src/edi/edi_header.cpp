@@ -6,7 +6,8 @@
 namespace vhfedi {
 namespace {
 
-// {key, first field, number of fields, defaults of the empty values}
+// {key, first field, number of fields, defaults of the empty values}. RHBBS carries the home
+// BBS, and the e-mail address as its second value, alone without a home BBS.
 constexpr std::array<EdiHeaderRow, kEdiHeaderRows> kRows{{
     {kTName, 1, 1, {}},
     {kTDate, 2, 2, {}},
@@ -26,7 +27,6 @@ constexpr std::array<EdiHeaderRow, kEdiHeaderRows> kRows{{
     {kRCity, 17, 1, {}},
     {kRCoun, 18, 1, {}},
     {kRPhon, 19, 1, {}},
-    // home BBS; the e-mail address rides as the second value, alone without one
     {kRHBBS, 20, 2, {}},
     {kMOpe1, 22, 1, {}},
     {kMOpe2, 23, 1, {}},

@@ -66,46 +66,13 @@ struct EdiKey {
 
 inline constexpr int kEdiKeyCount = 36;
 
-// The keys by name, numbered from 1 in header order: no rule writes a key's number itself.
-enum EdiKeyNumber : int {
-    kTName = 1,
-    kTDate,
-    kPCall,
-    kPWWLo,
-    kPExch,
-    kPAdr1,
-    kPAdr2,
-    kPSect,
-    kPBand,
-    kPClub,
-    kRName,
-    kRCall,
-    kRAdr1,
-    kRAdr2,
-    kRPoCo,
-    kRCity,
-    kRCoun,
-    kRPhon,
-    kRHBBS,
-    kMOpe1,
-    kMOpe2,
-    kSTXEq,
-    kSPowe,
-    kSRXEq,
-    kSAnte,
-    kSAntH,
-    kCQSOs,
-    kCQSOP,
-    kCWWLs,
-    kCWWLB,
-    kCExcs,
-    kCExcB,
-    kCDXCs,
-    kCDXCB,
-    kCToSc,
-    kCODXC,
-};
-static_assert(kCODXC == kEdiKeyCount);
+// The keys by name, with their numbers: no rule writes a key's number itself.
+inline constexpr int kTName = 1, kTDate = 2, kPCall = 3, kPWWLo = 4, kPExch = 5, kPAdr1 = 6,
+                     kPAdr2 = 7, kPSect = 8, kPBand = 9, kPClub = 10, kRName = 11, kRCall = 12,
+                     kRAdr1 = 13, kRAdr2 = 14, kRPoCo = 15, kRCity = 16, kRCoun = 17, kRPhon = 18,
+                     kRHBBS = 19, kMOpe1 = 20, kMOpe2 = 21, kSTXEq = 22, kSPowe = 23, kSRXEq = 24,
+                     kSAnte = 25, kSAntH = 26, kCQSOs = 27, kCQSOP = 28, kCWWLs = 29, kCWWLB = 30,
+                     kCExcs = 31, kCExcB = 32, kCDXCs = 33, kCDXCB = 34, kCToSc = 35, kCODXC = 36;
 
 // The key with this number (1 to 36).
 const EdiKey& ediKey(int number);
