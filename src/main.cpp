@@ -16,7 +16,6 @@
 #include "console/signal_watch.h"
 #include "console/terminal_console.h"
 #include "run/command_line.h"
-#include "run/log_findings.h"
 #include "run/run_loop.h"
 #include "run/run_report.h"
 #include "textfiles/channels.h"

@@ -8,6 +8,7 @@
 
 #include "console/signal_watch.h"
 #include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 
@@ -17,7 +18,7 @@ namespace {
 // a placeholder stands for them.
 char shownAs(char c) {
     const auto character = static_cast<unsigned char>(c);
-    const bool readable = character >= 32 && character <= 126;
+    const bool readable = !isControlByte(character) && character < 128;
     return readable ? c : character == 0 ? ' ' : '.';
 }
 

@@ -20,6 +20,7 @@
 #include "console/key_decoder.h"
 #include "console/signal_watch.h"
 #include "textfiles/runtime_error.h"
+#include "textfiles/text.h"
 
 namespace vhfedi {
 namespace {
@@ -33,7 +34,7 @@ constexpr auto kEscapeDelay = std::chrono::milliseconds(40);
 // terminal: they are drawn as a question mark in reverse video.
 chtype glyphOf(unsigned char byte) {
     if (byte == 0) return ' ';
-    if (byte < 32 || byte >= 127) return '?' | A_REVERSE;
+    if (isControlByte(byte) || byte >= 128) return '?' | A_REVERSE;
     return byte;
 }
 

@@ -18,13 +18,6 @@ double codeAt(std::string_view text, std::size_t index) {
 
 }  // namespace
 
-bool isWellFormedLocator(std::string_view locator) {
-    const auto within = [](char c, char first, char last) { return c >= first && c <= last; };
-    return locator.size() == 6 && within(locator[0], 'A', 'R') && within(locator[1], 'A', 'R') &&
-           within(locator[2], '0', '9') && within(locator[3], '0', '9') &&
-           within(locator[4], 'A', 'X') && within(locator[5], 'A', 'X');
-}
-
 GeoPoint locatorToGeoPoint(std::string_view locator) {
     const double c1 = codeAt(locator, 0), c2 = codeAt(locator, 1), c3 = codeAt(locator, 2);
     const double c4 = codeAt(locator, 3), c5 = codeAt(locator, 4), c6 = codeAt(locator, 5);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textfiles/text.h"
+
 namespace vhfedi {
 
 // Degrees, east and north positive.
@@ -11,9 +13,6 @@ struct GeoPoint {
     double longitude = 0.0;
     double latitude = 0.0;
 };
-
-// Exactly six characters: 1-2 in A..R, 3-4 in 0..9, 5-6 in A..X (upper case only).
-bool isWellFormedLocator(std::string_view locator);
 
 // The centre of the sub-square named by the first six characters. The characters are not
 // checked: whatever six codes the text holds go through the same formulas. A shorter text

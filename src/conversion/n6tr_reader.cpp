@@ -231,10 +231,7 @@ QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& mont
     assignReportAndSerial(record.receivedField, fields.at(kReceivedReport),
                           fields.at(kReceivedSerial));
     char* const locator = fields.at(kLocator);
-    for (std::size_t k = 0; k < kLocator.length; ++k) {
-        if (locator[k] >= 'a' && locator[k] <= 'z')
-            locator[k] = static_cast<char>(locator[k] - 'a' + 'A');
-    }
+    for (std::size_t k = 0; k < kLocator.length; ++k) locator[k] = upperByte(locator[k]);
     record.locator.assignFirst(locator, fields.heldLength(kLocator));
     record.dupeMarked = holds(fields.at(kDupeMark), "*DUPE*");
     record.loggedPoints.assignFirst(fields.at(kLoggedPoints), fields.heldLength(kLoggedPoints));

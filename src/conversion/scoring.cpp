@@ -12,19 +12,25 @@ namespace {
 constexpr std::string_view kDupeRemark = "*DUPE*";
 constexpr std::string_view kNoRemark = "      ";
 
+// A QSO from the own square counts 1 whatever the distance or the log says.
+std::int16_t ownSquareOr(std::int16_t points, std::string_view ownLocator,
+                         std::string_view locator) {
+    return locator == ownLocator ? 1 : points;
+}
+
 std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter) {
-    std::int16_t points;
-    if (answers.checkDistances) {
-        points = toInteger16(std::floor(meter.kmTo(record.locator) + 0.5));
-    } else {
-        points = toInteger16(value(record.loggedPoints));
-    }
-    // A QSO from the own square counts 1 whatever the distance or the log says.
-    if (record.locator == answers.ownLocator) points = 1;
-    return points;
+    if (answers.checkDistances) return pointsFor(meter, answers.ownLocator, record.locator);
+    // The logged points are read first: points that do not fit end the run even for a QSO from
+    // the own square.
+    return ownSquareOr(toInteger16(value(record.loggedPoints)), answers.ownLocator, record.locator);
 }
 
 }  // namespace
+
+std::int16_t pointsFor(DistanceMeter& meter, std::string_view ownLocator,
+                       std::string_view locator) {
+    return ownSquareOr(toInteger16(std::floor(meter.kmTo(locator) + 0.5)), ownLocator, locator);
+}
 
 QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter,
                   ConversionTotals& totals) {

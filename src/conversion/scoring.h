@@ -48,6 +48,11 @@ struct QsoScore {
 QsoScore scoreQso(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter,
                   ConversionTotals& totals);
 
+// The points of a QSO with a well-formed locator when its distance is measured: one per
+// kilometre from the meter's point, the station's own locator, halves up; 1 when the locator is
+// the own locator itself. The run and --check score by it alike.
+std::int16_t pointsFor(DistanceMeter& meter, std::string_view ownLocator, std::string_view locator);
+
 // Adds a QSO's points to the total and the page sum.
 void addPoints(ConversionTotals& totals, std::int16_t points);
 

@@ -84,6 +84,9 @@ TEST(ScoreQso, DistancePointsFromJO70AA) {
         EXPECT_EQ(score.points, c.points) << c.locator;
         EXPECT_TRUE(score.valid) << c.locator;
         EXPECT_EQ(score.remark, "      ") << c.locator;
+        // --check scores a record by the same rule, without a run.
+        DistanceMeter meter(locatorToGeoPoint("JO70AA"));
+        EXPECT_EQ(pointsFor(meter, "JO70AA", c.locator), c.points) << c.locator;
     }
 }
 

@@ -221,6 +221,20 @@ TEST(EdiCheck, ContestDates) {
          {{3, E, "the first date of TDate=, \"7.9.2024\", is not a real day YYYYMMDD"}}},
         {"no such day", dates("20240231;20240707"), {{3, E, "\"20240231\", is not a real day"}}},
         {"a 29 February of no leap year", dates("20230229;20240707"), {{3, E, "not a real day"}}},
+        // The title page's calendar: a year past 2099 is no real day, as a 30 February is not.
+        {"neither date a real day",
+         dates("20230229;20230230"),
+         {{3, E,
+           "the first date of TDate=, \"20230229\", is not a real day YYYYMMDD: the robot "
+           "refuses the upload"}}},
+        {"neither date a day of the years 1900 to 2099",
+         dates("21000101;21000102"),
+         {{3, E,
+           "the first date of TDate=, \"21000101\", is not a real day YYYYMMDD: the robot "
+           "refuses the upload"}}},
+        {"a second date before 1900",
+         dates("20240706;18991231"),
+         {{3, E, "the second date of TDate=, \"18991231\", is not a real day YYYYMMDD"}}},
         {"a short second date",
          dates("20240706;2024077"),
          {{3, E, "the second date of TDate=, \"2024077\""}}},

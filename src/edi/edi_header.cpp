@@ -6,29 +6,45 @@
 namespace vhfedi {
 namespace {
 
-constexpr int kHomeBbsKey = 19;  // "RHBBS=": home BBS (field 20), e-mail (field 21)
-
-// {key number, first field, number of fields, defaults of the empty values}
+// {key, first field, number of fields, defaults of the empty values}. RHBBS carries the home
+// BBS, and the e-mail address as its second value, alone without a home BBS.
 constexpr std::array<EdiHeaderRow, kEdiHeaderRows> kRows{{
-    {1, 1, 1, {}},      {2, 2, 2, {}},
-    {3, 4, 1, {}},      {4, 5, 1, {}},
-    {5, 6, 1, {}},      {6, 7, 1, {}},
-    {7, 8, 1, {}},      {8, 9, 1, {}},
-    {9, 10, 1, {}},     {10, 11, 1, {}},
-    {11, 12, 1, {}},    {12, 13, 1, {}},
-    {13, 14, 1, {}},    {14, 15, 1, {}},
-    {15, 16, 1, {}},    {16, 17, 1, {}},
-    {17, 18, 1, {}},    {18, 19, 1, {}},
-    {19, 20, 2, {}},  // home BBS; the e-mail address rides as the second value, alone without one
-    {20, 22, 1, {}},    {21, 23, 1, {}},
-    {22, 24, 1, {}},    {23, 25, 1, {}},
-    {24, 26, 1, {}},    {25, 27, 1, {}},
-    {26, 28, 2, {}},    {27, 30, 2, {"", "1"}},
-    {28, 32, 1, {}},    {29, 33, 3, {"", "0", "1"}},
-    {30, 36, 1, {"0"}}, {31, 37, 3, {"0", "0", "1"}},
-    {32, 40, 1, {"0"}}, {33, 41, 3, {"", "0", "1"}},
-    {34, 44, 1, {"0"}}, {35, 45, 1, {}},
-    {36, 46, 3, {}},
+    {kTName, 1, 1, {}},
+    {kTDate, 2, 2, {}},
+    {kPCall, 4, 1, {}},
+    {kPWWLo, 5, 1, {}},
+    {kPExch, 6, 1, {}},
+    {kPAdr1, 7, 1, {}},
+    {kPAdr2, 8, 1, {}},
+    {kPSect, 9, 1, {}},
+    {kPBand, 10, 1, {}},
+    {kPClub, 11, 1, {}},
+    {kRName, 12, 1, {}},
+    {kRCall, 13, 1, {}},
+    {kRAdr1, 14, 1, {}},
+    {kRAdr2, 15, 1, {}},
+    {kRPoCo, 16, 1, {}},
+    {kRCity, 17, 1, {}},
+    {kRCoun, 18, 1, {}},
+    {kRPhon, 19, 1, {}},
+    {kRHBBS, 20, 2, {}},
+    {kMOpe1, 22, 1, {}},
+    {kMOpe2, 23, 1, {}},
+    {kSTXEq, 24, 1, {}},
+    {kSPowe, 25, 1, {}},
+    {kSRXEq, 26, 1, {}},
+    {kSAnte, 27, 1, {}},
+    {kSAntH, 28, 2, {}},
+    {kCQSOs, 30, 2, {"", "1"}},
+    {kCQSOP, 32, 1, {}},
+    {kCWWLs, 33, 3, {"", "0", "1"}},
+    {kCWWLB, 36, 1, {"0"}},
+    {kCExcs, 37, 3, {"0", "0", "1"}},
+    {kCExcB, 40, 1, {"0"}},
+    {kCDXCs, 41, 3, {"", "0", "1"}},
+    {kCDXCB, 44, 1, {"0"}},
+    {kCToSc, 45, 1, {}},
+    {kCODXC, 46, 3, {}},
 }};
 
 // The rows must read the values one after another, each exactly once, because the working file
@@ -72,7 +88,7 @@ std::span<const EdiHeaderRow> ediHeaderRows() {
 std::string ediHeaderLine(const EdiHeaderRow& row, std::span<const std::string> values) {
     std::string line(ediKey(row.keyNumber).text);
     // Robots take RHBBS as the e-mail address: without a home BBS the address stands alone.
-    if (row.keyNumber == kHomeBbsKey && values.size() == 2 && values[0].empty()) {
+    if (row.keyNumber == kRHBBS && values.size() == 2 && values[0].empty()) {
         return line.append(values[1]);
     }
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -1,8 +1,11 @@
 // EDI QSO records from exchange lines: the mode code, the reordered date, trimmed fields, the
-// locators and serials a record can carry, and the dupe mark.
+// locators and serials a record can carry, and the dupe mark, each record in the layout's form.
 #include "edi/edi_qso_record.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
 
 namespace vhfedi {
 namespace {
@@ -20,6 +23,22 @@ TEST(ModeCode, TableOfReports) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(modeCode(c.sent, c.received), c.code) << c.sent << "/" << c.received;
+    }
+}
+
+// A written record has the layout's 15 fields, each meeting the rule the robots read it by.
+void expectMeetsTheLayout(std::string_view record) {
+    std::vector<std::string_view> values;
+    std::size_t at = 0;
+    for (std::size_t end; (end = record.find(';', at)) != std::string_view::npos; at = end + 1) {
+        values.push_back(record.substr(at, end - at));
+    }
+    values.push_back(record.substr(at));
+    ASSERT_EQ(values.size(), kRecordFieldCount) << record;
+    for (const RecordFieldRule& rule : ediRecordLayout()) {
+        if (rule.holds == nullptr) continue;
+        const std::string_view value = values[static_cast<std::size_t>(rule.field)];
+        EXPECT_TRUE(rule.holds(value)) << rule.name << ": " << record;
     }
 }
 
@@ -66,6 +85,7 @@ TEST(FormatEdiQsoRecord, TableOfExchangeLines) {
     for (const auto& c : cases) {
         ASSERT_EQ(c.line.size(), kExchangeLineLength) << c.why;
         EXPECT_EQ(formatEdiQsoRecord(parseExchangeLine(c.line)), c.record) << c.why;
+        expectMeetsTheLayout(c.record);
     }
 }
 

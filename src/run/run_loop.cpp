@@ -2,7 +2,7 @@
 #include "run/run_loop.h"
 
 #include "conversion/conversion_run.h"
-#include "run/log_findings.h"
+#include "run/log_offers.h"
 #include "run/recovery.h"
 #include "textfiles/runtime_error.h"
 #include "textfiles/text.h"

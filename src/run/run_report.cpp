@@ -2,6 +2,7 @@
 #include "run/run_report.h"
 
 #include "run/run.h"
+#include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
 #include "titlepage/working_file.h"
 
@@ -36,6 +37,18 @@ std::string reportLine(const RunReport& report, RunEnd end) {
                ": run vhfedi again to go on";
     }
     return {};
+}
+
+std::optional<std::string> multiBandNotice(const std::vector<BandCount>& bands) {
+    if (bands.size() < 2) return std::nullopt;
+    std::string notice =
+        "vhfedi: the log holds QSOs on " + std::to_string(bands.size()) + " bands (";
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (i > 0) notice += ", ";
+        notice += bands[i].band + ": " + std::to_string(bands[i].qsos);
+    }
+    // A band field is what the log holds there: control bytes do not go to a terminal.
+    return shownOnStderr(notice) + "); an EDI file is for one band: split the log by band";
 }
 
 }  // namespace vhfedi

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,9 @@ enum class RunEnd {
 
 // The line, without its line end; empty when there is nothing to tell.
 std::string reportLine(const RunReport& report, RunEnd end);
+
+// The line that tells that an EDI file is for one band, when the log holds more than one. Control
+// bytes of a band field show as "?".
+std::optional<std::string> multiBandNotice(const std::vector<BandCount>& bands);
 
 }  // namespace vhfedi

@@ -1,6 +1,8 @@
 // Messages of the run-time errors.
 #include "textfiles/runtime_error.h"
 
+#include "textfiles/text.h"
+
 namespace vhfedi {
 
 std::string errorMessage(int code) {
@@ -39,8 +41,7 @@ std::string errorMessage(int code) {
 std::string shownOnStderr(std::string_view name) {
     std::string shown(name);
     for (char& c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) c = '?';
+        if (isControlByte(static_cast<unsigned char>(c))) c = '?';
     }
     return shown;
 }

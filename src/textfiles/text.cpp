@@ -62,9 +62,7 @@ std::string mid(std::string_view text, std::size_t start, std::size_t count) {
 
 std::string upper(std::string_view text) {
     std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : result) c = upperByte(c);
     return result;
 }
 
@@ -88,23 +86,21 @@ double value(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     const std::size_t begin = i;
-    auto isDigit = [&](std::size_t k) {
-        return k < text.size() && text[k] >= '0' && text[k] <= '9';
-    };
+    const auto digitAt = [&](std::size_t k) { return k < text.size() && isDigit(text[k]); };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (isDigit(i)) ++i, ++digits;
+    while (digitAt(i)) ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (isDigit(i)) ++i, ++digits;
+        while (digitAt(i)) ++i, ++digits;
     }
     if (digits == 0) return 0.0;
     std::size_t end = i;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (isDigit(j)) {
-            while (isDigit(j)) ++j;
+        if (digitAt(j)) {
+            while (digitAt(j)) ++j;
             end = j;
         }
     }
@@ -120,13 +116,31 @@ double value(std::string_view text) {
     return result;
 }
 
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
+std::optional<std::uint64_t> digitsValue(std::string_view text, std::uint64_t largest) {
+    if (!isDigits(text)) return std::nullopt;
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number > largest) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 bool isDecimalNumber(std::string_view text) {
-    const auto allDigits = [](std::string_view digits) {
-        return !digits.empty() && std::all_of(digits.begin(), digits.end(), isDigit);
-    };
     const std::size_t separator = text.find_first_of(",.");
-    if (separator == std::string_view::npos) return allDigits(text);
-    return allDigits(text.substr(0, separator)) && allDigits(text.substr(separator + 1));
+    if (separator == std::string_view::npos) return isDigits(text);
+    return isDigits(text.substr(0, separator)) && isDigits(text.substr(separator + 1));
+}
+
+bool isWellFormedLocator(std::string_view locator) {
+    const auto within = [](char c, char first, char last) { return c >= first && c <= last; };
+    return locator.size() == 6 && within(locator[0], 'A', 'R') && within(locator[1], 'A', 'R') &&
+           isDigit(locator[2]) && isDigit(locator[3]) && within(locator[4], 'A', 'X') &&
+           within(locator[5], 'A', 'X');
 }
 
 std::string space(std::size_t count) {

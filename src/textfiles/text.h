@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,7 +37,11 @@ std::string fixedWidth(std::string_view value, std::size_t width);
 
 // Up to `count` characters from position `start` (1-based); empty past the end.
 std::string mid(std::string_view text, std::size_t start, std::size_t count = std::string::npos);
-// Letters a to z become A to Z; every other byte stays as it is.
+
+// A letter a to z becomes A to Z; every other byte, 128 to 255 too, stays as it is.
+constexpr char upperByte(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string upper(std::string_view text);
 
 // Blanks (code 32 only) removed on one side.
@@ -44,11 +50,27 @@ std::string trimRight(std::string_view text);
 std::string trim(std::string_view text);
 
 // '0' to '9'.
-inline bool isDigit(char c) {
+constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+// One digit or more, and nothing else: 0042.
+bool isDigits(std::string_view text);
+// The number that digits alone write (0042 is 42); nothing for any other text, and for a
+// number past `largest`.
+std::optional<std::uint64_t> digitsValue(
+    std::string_view text, std::uint64_t largest = std::numeric_limits<std::uint64_t>::max());
 // Digits, or digits, one decimal separator (',' or '.') and digits: 300, 1,5, 0.5.
 bool isDecimalNumber(std::string_view text);
+
+// Bytes 0 to 31 and 127: they act on a terminal instead of showing. Each place that shows text
+// from a file has its own stand-in for them.
+constexpr bool isControlByte(unsigned char c) {
+    return c < 32 || c == 127;
+}
+
+// A full locator: exactly six characters, 1-2 in A..R, 3-4 in 0..9, 5-6 in A..X (upper case
+// only; upper() first where small letters are taken).
+bool isWellFormedLocator(std::string_view locator);
 
 // Leading blanks skipped, then the longest decimal number at the start (sign, digits, point,
 // exponent); 0 when none.

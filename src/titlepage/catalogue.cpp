@@ -1,10 +1,9 @@
 // The texts and rules of the title page catalogue.
 #include "titlepage/catalogue.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
-#include "conversion/locator_geometry.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -73,31 +72,49 @@ constexpr std::array<TitleField, kTitleFieldCount> kFields{{
 }};
 
 constexpr std::array<EdiKey, kEdiKeyCount> kKeys{{
-    {1, "TName="},  {2, "TDate="},  {3, "PCall="},  {4, "PWWLo="},  {5, "PExch="},  {6, "PAdr1="},
-    {7, "PAdr2="},  {8, "PSect="},  {9, "PBand="},  {10, "PClub="}, {11, "RName="}, {12, "RCall="},
-    {13, "RAdr1="}, {14, "RAdr2="}, {15, "RPoCo="}, {16, "RCity="}, {17, "RCoun="}, {18, "RPhon="},
-    {19, "RHBBS="}, {20, "MOpe1="}, {21, "MOpe2="}, {22, "STXEq="}, {23, "SPowe="}, {24, "SRXEq="},
-    {25, "SAnte="}, {26, "SAntH="}, {27, "CQSOs="}, {28, "CQSOP="}, {29, "CWWLs="}, {30, "CWWLB="},
-    {31, "CExcs="}, {32, "CExcB="}, {33, "CDXCs="}, {34, "CDXCB="}, {35, "CToSc="}, {36, "CODXC="},
+    {kTName, "TName="}, {kTDate, "TDate="}, {kPCall, "PCall="}, {kPWWLo, "PWWLo="},
+    {kPExch, "PExch="}, {kPAdr1, "PAdr1="}, {kPAdr2, "PAdr2="}, {kPSect, "PSect="},
+    {kPBand, "PBand="}, {kPClub, "PClub="}, {kRName, "RName="}, {kRCall, "RCall="},
+    {kRAdr1, "RAdr1="}, {kRAdr2, "RAdr2="}, {kRPoCo, "RPoCo="}, {kRCity, "RCity="},
+    {kRCoun, "RCoun="}, {kRPhon, "RPhon="}, {kRHBBS, "RHBBS="}, {kMOpe1, "MOpe1="},
+    {kMOpe2, "MOpe2="}, {kSTXEq, "STXEq="}, {kSPowe, "SPowe="}, {kSRXEq, "SRXEq="},
+    {kSAnte, "SAnte="}, {kSAntH, "SAntH="}, {kCQSOs, "CQSOs="}, {kCQSOP, "CQSOP="},
+    {kCWWLs, "CWWLs="}, {kCWWLB, "CWWLB="}, {kCExcs, "CExcs="}, {kCExcB, "CExcB="},
+    {kCDXCs, "CDXCs="}, {kCDXCB, "CDXCB="}, {kCToSc, "CToSc="}, {kCODXC, "CODXC="},
 }};
 
-constexpr BandTable kBandTable{
-    "    PASMO             PBand",
-    {
-        "  50 -   54  MHz  =   50 MHz",
-        " 144 -  146  MHz  =  144 MHz",
-        " 430 -  440  MHz  =  432 MHz",
-        "1240 - 1300  MHz  =  1,3 GHz",
-        "2300 - 2450  MHz  =  2,3 GHz",
-        "5650 - 5850  MHz  =  5,7 GHz",
-        "10,0 - 10,5  GHz  =   10 GHz",
-        "24,0 - 24,25 GHz =    24 GHz",
-        "47,0 - 47,2  GHz =    47 GHz",
-        "75,5 - 81,0  GHz  =   76 GHz",
-        "142  - 149   GHz  =  144 GHz",
-        "241  - 248   GHz  =  248 GHz",
-    },
-};
+constexpr std::string_view kBandTableHeading = "    PASMO             PBand";
+// Every line of the band table is this wide, its designation at the right.
+constexpr std::size_t kBandLineWidth = 28;
+
+constexpr std::array<Band, 16> kBands{{
+    {"50 MHz", "  50 -   54  MHz  =", false, "   50"},
+    {"70 MHz", "", false, ""},
+    {"144 MHz", " 144 -  146  MHz  =", true, "  144"},
+    {"432 MHz", " 430 -  440  MHz  =", true, "432  "},
+    {"1,3 GHz", "1240 - 1300  MHz  =", true, ""},
+    {"2,3 GHz", "2300 - 2450  MHz  =", true, ""},
+    {"3,4 GHz", "", true, ""},
+    {"5,7 GHz", "5650 - 5850  MHz  =", true, ""},
+    {"10 GHz", "10,0 - 10,5  GHz  =", true, ""},
+    {"24 GHz", "24,0 - 24,25 GHz =", true, ""},
+    {"47 GHz", "47,0 - 47,2  GHz =", true, ""},
+    {"76 GHz", "75,5 - 81,0  GHz  =", true, ""},
+    {"122 GHz", "", true, ""},
+    {"134 GHz", "", false, ""},
+    {"144 GHz", "142  - 149   GHz  =", false, ""},
+    {"248 GHz", "241  - 248   GHz  =", false, ""},
+}};
+
+// A shown band's line has room for its designation after the "=" and at least one blank.
+constexpr bool bandLinesFit() {
+    for (const Band& band : kBands) {
+        if (band.frequencies.empty()) continue;
+        if (band.frequencies.size() + 1 + band.designation.size() > kBandLineWidth) return false;
+    }
+    return true;
+}
+static_assert(bandLinesFit());
 
 // The numbers are the tables' own order; a mistake in them is caught at compile time.
 constexpr bool numberedInOrder() {
@@ -111,26 +128,7 @@ constexpr bool numberedInOrder() {
 }
 static_assert(numberedInOrder());
 
-bool allDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), isDigit);
-}
-
-int numberOf(std::string_view digits) {
-    int number = 0;
-    for (const char c : digits) number = number * 10 + (c - '0');
-    return number;
-}
-
-}  // namespace
-
-bool isCalendarDate(std::string_view yyyymmdd) {
-    if (yyyymmdd.size() != 8 || !allDigits(yyyymmdd)) return false;
-    const int year = numberOf(yyyymmdd.substr(0, 4));
-    const int month = numberOf(yyyymmdd.substr(4, 2));
-    const int day = numberOf(yyyymmdd.substr(6, 2));
-    return year >= 1900 && year <= 2099 && isCalendarDay(year, month, day);
-}
-
+// Whether the month (1 to 12) of the year has the day, in the Gregorian calendar.
 bool isCalendarDay(int year, int month, int day) {
     constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1) return false;
@@ -138,12 +136,29 @@ bool isCalendarDay(int year, int month, int day) {
     return day <= kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
 }
 
+}  // namespace
+
+std::optional<int> calendarDate(std::string_view yyyymmdd) {
+    const std::optional<std::uint64_t> number = digitsValue(yyyymmdd);
+    if (yyyymmdd.size() != 8 || !number) return std::nullopt;
+    const int date = static_cast<int>(*number);
+    const int year = date / 10000;
+    if (year < 1900 || year > 2099 || !isCalendarDay(year, date / 100 % 100, date % 100)) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+std::string withCentury(std::string_view yy) {
+    return (yy < "80" ? "20" : "19") + std::string(yy);
+}
+
 bool hasValueForm(ValueForm form, std::string_view value) {
     switch (form) {
         case ValueForm::Free:
             return true;
         case ValueForm::Date:
-            return value.empty() || isCalendarDate(value);
+            return value.empty() || calendarDate(value).has_value();
         case ValueForm::Locator:
             return isWellFormedLocator(value);
         case ValueForm::Number:
@@ -162,8 +177,19 @@ const EdiKey& ediKey(int number) {
     return kKeys[static_cast<std::size_t>(number - 1)];
 }
 
-const BandTable& bandTable() {
-    return kBandTable;
+std::span<const Band> bands() {
+    return kBands;
+}
+
+BandTable bandTable() {
+    BandTable table{kBandTableHeading, {}};
+    for (const Band& band : kBands) {
+        if (band.frequencies.empty()) continue;
+        std::string line(band.frequencies);
+        line.resize(kBandLineWidth - band.designation.size(), ' ');
+        table.bands.push_back(line.append(band.designation));
+    }
+    return table;
 }
 
 }  // namespace vhfedi

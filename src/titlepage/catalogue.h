@@ -4,7 +4,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vhfedi {
 
@@ -40,10 +44,14 @@ const TitleField& titleField(int number);
 // Whether a value, as it would be stored, has the form.
 bool hasValueForm(ValueForm form, std::string_view value);
 
-// Eight digits YYYYMMDD that name a day of the calendar, in the years 1900 to 2099.
-bool isCalendarDate(std::string_view yyyymmdd);
-// Whether the month (1 to 12) of the year has the day, in the Gregorian calendar.
-bool isCalendarDay(int year, int month, int day);
+// Eight digits YYYYMMDD that name a real day, in the years 1900 to 2099, as that number: days
+// order as their numbers do. Nothing for any other text. The title page, the offers from the log
+// and --check all take a day by this rule.
+std::optional<int> calendarDate(std::string_view yyyymmdd);
+
+// A two-digit year as the log and the EDI records write it, with its century: 00 to 79 are
+// 20yy, 80 to 99 19yy ("24" gives "2024").
+std::string withCentury(std::string_view yy);
 
 // The characters a value of fields 1 to 48 may hold: 10, 12 and 32 to 126.
 constexpr bool isAllowedCharacter(unsigned char c) {
@@ -58,15 +66,40 @@ struct EdiKey {
 
 inline constexpr int kEdiKeyCount = 36;
 
+// The keys by name, with their numbers: no rule writes a key's number itself.
+inline constexpr int kTName = 1, kTDate = 2, kPCall = 3, kPWWLo = 4, kPExch = 5, kPAdr1 = 6,
+                     kPAdr2 = 7, kPSect = 8, kPBand = 9, kPClub = 10, kRName = 11, kRCall = 12,
+                     kRAdr1 = 13, kRAdr2 = 14, kRPoCo = 15, kRCity = 16, kRCoun = 17, kRPhon = 18,
+                     kRHBBS = 19, kMOpe1 = 20, kMOpe2 = 21, kSTXEq = 22, kSPowe = 23, kSRXEq = 24,
+                     kSAnte = 25, kSAntH = 26, kCQSOs = 27, kCQSOP = 28, kCWWLs = 29, kCWWLB = 30,
+                     kCExcs = 31, kCExcB = 32, kCDXCs = 33, kCDXCB = 34, kCToSc = 35, kCODXC = 36;
+
 // The key with this number (1 to 36).
 const EdiKey& ediKey(int number);
 
-// The bands the operator chooses from for field 10, each with its designation after the "=".
-struct BandTable {
-    std::string_view heading;
-    std::array<std::string_view, 12> bands;
+// One band of PBand, from the lowest frequency up.
+struct Band {
+    std::string_view designation;  // as field 10 takes it and PBand holds it: "144 MHz"
+    // The band table's line for the band up to its "=", or empty when the table does not show
+    // the band.
+    std::string_view frequencies;
+    // The Czech robot refuses a file of a band it does not know; other robots take it.
+    bool czechRobotKnowsIt;
+    // The band field of a QSO line that offers the band for field 10, or empty: the other bands
+    // are typed.
+    std::string_view logBandField;
 };
 
-const BandTable& bandTable();
+// Every band --check knows, the band table's among them.
+std::span<const Band> bands();
+
+// The bands the operator chooses from for field 10: a heading, then a line for each band the
+// table shows, its frequencies with the designation after the "=".
+struct BandTable {
+    std::string_view heading;
+    std::vector<std::string> bands;
+};
+
+BandTable bandTable();
 
 }  // namespace vhfedi

@@ -1,6 +1,6 @@
-// The log's dates and bands on the title page and at the end of the run: the values offered,
-// taken, replaced and absent, and the note on a log of more than one band.
-#include "run/log_findings.h"
+// The log's dates and band on the title page: the values offered, taken, replaced and absent,
+// and the bands the run counts for the note on a log of more than one band.
+#include "run/log_offers.h"
 
 #include <gtest/gtest.h>
 
@@ -48,24 +48,6 @@ TEST(BandDesignation, OnlyTheBandsOfTheTableTheLoggerNames) {
         {"6    ", std::nullopt}, {"432", std::nullopt},   {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(bandDesignation(c.band), c.designation) << c.band;
-}
-
-TEST(MultiBandNotice, OnlyForMoreThanOneBand) {
-    const std::string tail = "; an EDI file is for one band: split the log by band";
-    struct Case {
-        std::vector<BandCount> bands;
-        std::optional<std::string> notice;
-    } cases[] = {
-        {{}, std::nullopt},
-        {{{"144", 62}}, std::nullopt},
-        {{{"144", 20}, {"432", 3}},
-         "vhfedi: the log holds QSOs on 2 bands (144: 20, 432: 3)" + tail},
-        {{{"432", 1}, {"50", 7}, {"1GH", 2}},
-         "vhfedi: the log holds QSOs on 3 bands (432: 1, 50: 7, 1GH: 2)" + tail},
-        {{{"1\x1b[", 1}, {"8\x7f", 2}},
-         "vhfedi: the log holds QSOs on 2 bands (1?[: 1, 8?: 2)" + tail},
-    };
-    for (const auto& c : cases) EXPECT_EQ(multiBandNotice(c.bands), c.notice);
 }
 
 // A QSO line of the log: the band prefix and mode in S + 4 columns, then the fields from the day

@@ -1,0 +1,225 @@
+// The header keys and the rules the robots read their values by.
+#include "edi/header_check.h"
+
+#include <algorithm>
+
+#include "textfiles/text.h"
+
+namespace vhfedi::checking {
+
+void HeaderKeys::read(std::size_t line, std::string_view text, Findings& findings) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::string_view key = text.substr(0, equals + 1);
+    const std::string_view value = text.substr(equals + 1);
+    for (int number = 1; number <= kEdiKeyCount; ++number) {
+        const std::string_view expected = ediKey(number).text;
+        if (!equalNoCase(key, expected)) continue;
+        if (key != expected) {
+            findings.error(line, "the key " + std::string(key) + " is spelled " +
+                                     std::string(expected) +
+                                     " where the robot looks it up: the robot does not find it");
+        }
+        std::optional<KeyLine>& slot = keys_[static_cast<std::size_t>(number - 1)];
+        if (slot) {
+            findings.error(line, std::string(expected) + " again (first on line " +
+                                     std::to_string(slot->line) +
+                                     "): the robot takes one of the two values, not both");
+            return;
+        }
+        slot = KeyLine{line, value};
+        if (value.find('=') != std::string_view::npos) {
+            const std::string_view taken = value.substr(value.rfind('=') + 1);
+            findings.warning(line, "the value of " + std::string(expected) +
+                                       " holds \"=\": the robot splits the line at its last "
+                                       "\"=\" and takes " +
+                                       shown(taken) + " as the value");
+        }
+        return;
+    }
+}
+
+std::string_view HeaderKeys::value(int key) const {
+    const auto& slot = keys_[static_cast<std::size_t>(key - 1)];
+    return slot ? slot->value : std::string_view();
+}
+
+std::size_t HeaderKeys::lineOf(int key) const {
+    const auto& slot = keys_[static_cast<std::size_t>(key - 1)];
+    return slot ? slot->line : 0;
+}
+
+std::string keyText(int key) {
+    return std::string(ediKey(key).text);
+}
+
+namespace {
+
+// The decimal number at the start of a text, as a robot that reads the leading number finds it.
+std::string_view leadingDecimal(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    if (end > 0 && end + 1 < text.size() && (text[end] == ',' || text[end] == '.') &&
+        isDigit(text[end + 1])) {
+        end += 2;
+        while (end < text.size() && isDigit(text[end])) ++end;
+    }
+    return text.substr(0, end);
+}
+
+class HeaderCheck {
+public:
+    HeaderCheck(const HeaderKeys& keys, Findings& findings) : keys_(keys), findings_(findings) {}
+
+    // Each rule with the key it reads, in key order.
+    HeaderFacts run() && {
+        checkDates(kTDate);
+        checkCall(kPCall);
+        checkOwnLocator(kPWWLo);
+        checkSection(kPSect);
+        checkBand(kPBand);
+        checkHomeBbs(kRHBBS);
+        checkPower(kSPowe);
+        for (int key : {kCQSOs, kCQSOP, kCWWLs, kCToSc}) checkNumbers(key);
+        facts_.odx = splitAt(value(kCODXC), ';');
+        return std::move(facts_);
+    }
+
+private:
+    std::string_view value(int key) const { return keys_.value(key); }
+    std::size_t lineOf(int key) const { return keys_.lineOf(key); }
+    // "PCall= is empty", or "no PCall= line" for a key the file lacks.
+    std::string emptyKey(int key) const {
+        return lineOf(key) == 0 ? "no " + keyText(key) + " line" : keyText(key) + " is empty";
+    }
+
+    void checkDates(int key) {
+        const std::size_t line = lineOf(key);
+        const std::string_view text = value(key);
+        const std::size_t separator = text.find(';');
+        const std::string_view first = text.substr(0, separator);
+        const std::string_view second =
+            separator == std::string_view::npos ? std::string_view() : text.substr(separator + 1);
+        constexpr RobotAction refused = RobotAction::RefusesUpload;
+        const auto noDay = [&](std::string_view which, std::string_view date) {
+            findings_.error(line,
+                            "the " + std::string(which) + " date of " + keyText(key) + ", " +
+                                shown(date) + ", is not a real day YYYYMMDD",
+                            refused);
+        };
+        if (text.empty()) {
+            findings_.error(line, emptyKey(key), refused);
+            return;
+        }
+        const std::optional<int> from = calendarDate(first);
+        if (!from) {
+            noDay("first", first);
+            return;
+        }
+        std::optional<int> to = from;
+        if (second.empty()) {
+            findings_.warning(line, keyText(key) + " has no second date: the robot has only " +
+                                        std::string(first) + " to match the days of the QSOs with");
+        } else {
+            to = calendarDate(second);
+            if (!to) {
+                noDay("second", second);
+                return;
+            }
+            if (*from > *to) {
+                findings_.error(line, "the first date of " + keyText(key) + " is after the second",
+                                refused);
+                return;
+            }
+        }
+        facts_.contestDays = {*from, *to};
+    }
+
+    void checkCall(int key) {
+        if (!value(key).empty()) return;
+        findings_.error(lineOf(key), emptyKey(key) + ": the robot cannot tell whose log it is");
+    }
+
+    void checkOwnLocator(int key) {
+        const std::string_view own = value(key);
+        if (isWellFormedLocator(upper(own))) {
+            const std::string locator = upper(own);
+            facts_.own = OwnLocator{locator, DistanceMeter(locatorToGeoPoint(locator))};
+        } else if (own.empty()) {
+            findings_.error(
+                lineOf(key),
+                emptyKey(key) + ": the robot has no own locator to measure the QSOs from");
+        } else {
+            findings_.error(lineOf(key), keyText(key) + shown(own) +
+                                             " is not a full locator of six characters: the robot "
+                                             "cannot measure the QSOs from it");
+        }
+    }
+
+    void checkSection(int key) {
+        if (!value(key).empty()) return;
+        findings_.error(lineOf(key),
+                        emptyKey(key) + ": the robot cannot place the log in a section");
+    }
+
+    void checkBand(int key) {
+        const std::string_view band = value(key);
+        std::string wanted = upper(band);
+        std::replace(wanted.begin(), wanted.end(), '.', ',');
+        for (const Band& known : bands()) {
+            if (wanted != upper(known.designation)) continue;
+            if (!known.czechRobotKnowsIt) {
+                findings_.warning(lineOf(key),
+                                  keyText(key) + std::string(band) +
+                                      ": the Czech robot does not know this band and refuses the "
+                                      "file; other robots take it");
+            }
+            return;
+        }
+        const std::string what = band.empty()
+                                     ? emptyKey(key)
+                                     : keyText(key) + shown(band) + " is not a band designation";
+        findings_.error(lineOf(key), what + " (144 MHz, 432 MHz, 1,3 GHz, 10 GHz and so on)",
+                        RobotAction::RefusesFile);
+    }
+
+    void checkHomeBbs(int key) {
+        if (value(key).find_first_of("; ") == std::string_view::npos) return;
+        findings_.warning(lineOf(key), keyText(key) +
+                                           " holds a \";\" or a blank: the robot takes the whole "
+                                           "value as the e-mail address");
+    }
+
+    void checkPower(int key) {
+        const std::string_view power = value(key);
+        if (power.empty() || isDecimalNumber(power)) return;
+        const std::string_view leading = leadingDecimal(power);
+        findings_.error(
+            lineOf(key),
+            keyText(key) + shown(power) + " is not a number: the robot reads " +
+                (leading.empty() ? std::string("no number from it")
+                                 : "the leading number only, " + std::string(leading) + " W"));
+    }
+
+    void checkNumbers(int key) {
+        const std::vector<std::string_view> parts = splitAt(value(key), ';');
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (parts[i].empty() || isDigits(parts[i])) continue;
+            findings_.error(lineOf(key), "value " + std::to_string(i + 1) + " of " + keyText(key) +
+                                             ", " + shown(parts[i]) +
+                                             ", is not a number: the robot cannot read the count");
+        }
+    }
+
+    const HeaderKeys& keys_;
+    Findings& findings_;
+    HeaderFacts facts_;
+};
+
+}  // namespace
+
+HeaderFacts checkHeaderValues(const HeaderKeys& keys, Findings& findings) {
+    return HeaderCheck(keys, findings).run();
+}
+
+}  // namespace vhfedi::checking
