@@ -16,6 +16,27 @@ const RecordFieldRule& ruleOf(RecordField field) {
     return ediRecordLayout()[static_cast<std::size_t>(field)];
 }
 
+// The fields in the order their findings are told: both reports before the serials, as a
+// record's findings have always come, so that outputs compared line by line stay the same.
+constexpr std::array kCheckOrder{
+    RecordField::Date,
+    RecordField::Time,
+    RecordField::Call,
+    RecordField::ModeCode,
+    RecordField::SentReport,
+    RecordField::ReceivedReport,
+    RecordField::SentSerial,
+    RecordField::ReceivedSerial,
+    RecordField::ReceivedExchange,
+    RecordField::ReceivedLocator,
+    RecordField::Points,
+    RecordField::NewExchange,
+    RecordField::NewLocator,
+    RecordField::NewCountry,
+    RecordField::Dupe,
+};
+static_assert(kCheckOrder.size() == kRecordFieldCount);
+
 }  // namespace
 
 void RecordCheck::check(std::size_t line, std::string_view text) {
@@ -38,8 +59,9 @@ void RecordCheck::check(std::size_t line, std::string_view text) {
     const auto valueOf = [&values](RecordField field) {
         return values[static_cast<std::size_t>(field)];
     };
-    for (const RecordFieldRule& rule : ediRecordLayout()) {
-        const std::string_view value = valueOf(rule.field);
+    for (const RecordField field : kCheckOrder) {
+        const RecordFieldRule& rule = ruleOf(field);
+        const std::string_view value = valueOf(field);
         if (rule.holds == nullptr || rule.holds(value)) continue;
         findings_.error(
             line, std::string(rule.name) + " " + shown(value) + " " + std::string(rule.broken),
