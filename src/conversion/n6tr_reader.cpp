@@ -241,13 +241,12 @@ QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& mont
     return record;
 }
 
-std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle,
-                               std::string_view& line) {
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line) {
     while (!input.atEnd()) {
         // What follows a comma is the rest of a note or a title, never a QSO line of its own:
         // "; rain, 2 hours off" must not become a QSO.
         const bool wholeLine = input.atLineStart();
-        line = input.readItemInPlace();
+        input.readItem(line);
         if (!wholeLine || !isQsoCandidate(line, logTitle)) continue;
         if (const auto s = findStartColumn(line)) return s;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "conversion/qso_record.h"
@@ -42,11 +43,10 @@ using MonthDigits = FixedText<2>;
 // month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
 QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits);
 
-// Reads items from the log until one is a QSO line, and gives its start column with `line` on
-// its text in the input's buffer, valid until the next call on the input; no value at the end of
-// the input.
+// Reads items from the log until one is a QSO line, and gives its start column with the line in
+// `line`; no value at the end of the input.
 // Only an item that starts its line is a candidate: one after a comma is passed over, and so is
 // a candidate without a start column.
-std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line);
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line);
 
 }  // namespace vhfedi

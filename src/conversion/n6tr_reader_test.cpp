@@ -235,7 +235,7 @@ std::vector<std::pair<std::string, int>> qsoLinesOf(const std::string& file) {
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
-    std::string_view line;
+    std::string line;
     std::vector<std::pair<std::string, int>> found;
     InputFile& input = channels.input(Channel::Dat);
     while (const auto s = nextQsoLine(input, title, line)) found.emplace_back(line, *s);
@@ -306,7 +306,7 @@ TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
-    std::string_view line;
+    std::string line;
     std::vector<std::string> found;
     InputFile& input = channels.input(Channel::Dat);
     while (nextQsoLine(input, title, line)) found.emplace_back(line);

@@ -114,24 +114,16 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
 
 bool InputFile::refill() {
     if (ended_) return false;
-    // The bytes of the read going on move to the front; the buffer grows only for a read
-    // longer than it.
-    char* const data = buffer_.data();
-    std::memmove(data, data + readStart_, filled_ - readStart_);
-    position_ -= readStart_;
-    filled_ -= readStart_;
-    readStart_ = 0;
-    if (filled_ == buffer_.size() - kScanSlack) buffer_.resize(2 * filled_ + kScanSlack);
     for (;;) {
-        const ssize_t count =
-            ::read(fd_.get(), buffer_.data() + filled_, buffer_.size() - kScanSlack - filled_);
+        const ssize_t count = ::read(fd_.get(), buffer_.data(), buffer_.size() - kScanSlack);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) throw fileError(name_, errno);
         if (count == 0) {
             ended_ = true;
             return false;
         }
-        filled_ += static_cast<std::size_t>(count);
+        position_ = 0;
+        filled_ = static_cast<std::size_t>(count);
         return true;
     }
 }
@@ -166,74 +158,58 @@ const char* findStop(const char* begin, const char* end, char stop) {
 
 }  // namespace
 
-std::size_t InputFile::findFrom(std::size_t from, char stop) {
-    for (;;) {
+void InputFile::readUpTo(char stop, std::string* kept) {
+    while (position_ < filled_ || refill()) {
         const char* const begin = buffer_.data() + position_;
         const char* const end = buffer_.data() + filled_;
-        const char* const found = findStop(begin + from, end, stop);
-        const auto offset = static_cast<std::size_t>(found - begin);
-        if (found != end || !refill()) return offset;
-        from = offset;
+        const char* const found = findStop(begin, end, stop);
+        if (kept != nullptr) kept->append(begin, found);
+        position_ += static_cast<std::size_t>(found - begin);
+        if (found != end) return;
     }
 }
 
 std::string InputFile::readLine() {
-    readStart_ = position_;
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
-    const std::size_t end = findFrom(0, '\n');
-    std::string line(buffer_.data() + position_, end);
-    position_ += end;
+    std::string line;
+    readUpTo('\n', &line);
     skipLineEnd();
     afterComma_ = false;
-    readStart_ = position_;
     return line;
 }
 
 std::string InputFile::readItem() {
-    return std::string(readItemInPlace());
+    std::string item;
+    readItem(item);
+    return item;
 }
 
 void InputFile::readItem(std::string& item) {
-    item = readItemInPlace();
-}
-
-std::string_view InputFile::readItemInPlace() {
-    readStart_ = position_;
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
+    item.clear();
     int c = peek();
     while (c == ' ') {
         ++position_;
         c = peek();
     }
-    // The item's place from readStart_, which a refill keeps as it moves the bytes.
-    std::size_t first = position_ - readStart_;
-    std::size_t length = 0;
-    std::size_t end = 0;  // from position_: the comma, the line end or the end of the file
     if (c == '"') {
-        ++first;
-        const std::size_t close = findFrom(1, '"');
-        length = close - 1;
-        end = close;
+        ++position_;
+        readUpTo('"', &item);
         // Whatever follows the closing quote up to the comma or the line end is dropped.
-        if (position_ + close < filled_ && buffer_[position_ + close] == '"') {
-            end = findFrom(close + 1, ',');
+        if (peek() == '"') {
+            ++position_;
+            readUpTo(',', nullptr);
         }
     } else {
-        end = findFrom(0, ',');
-        length = end;
-        while (length > 0 && buffer_[position_ + length - 1] == ' ') --length;
+        readUpTo(',', &item);
+        item.erase(item.find_last_not_of(' ') + 1);
     }
-    position_ += end;
-    c = peek();
-    afterComma_ = c == ',';
+    afterComma_ = peek() == ',';
     if (afterComma_) {
         ++position_;
     } else {
         skipLineEnd();
     }
-    const std::string_view item(buffer_.data() + readStart_ + first, length);
-    readStart_ = position_;
-    return item;
 }
 
 // ---- OutputFile

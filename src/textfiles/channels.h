@@ -38,7 +38,7 @@ private:
 };
 
 // A text file read from its start. A character 26 (Ctrl-Z) ends the file; a line ends at CR LF,
-// at a lone LF or at a lone CR.
+// at a lone LF or at a lone CR. Every read copies what it gives out of the file's buffer.
 class InputFile {
 public:
     // Error 53 when the file does not exist.
@@ -47,12 +47,10 @@ public:
     bool atEnd() { return peek() < 0; }
     // The rest of the current line without its line end; error 62 at the end of the file.
     std::string readLine();
-    // One free-format item (see readItem in Channels); error 62 at the end of the file.
+    // One free-format item (see readItem in Channels); error 62 at the end of the file. The
+    // second form reuses the string's room, for a reader of many items.
     std::string readItem();
     void readItem(std::string& item);
-    // The same item where it stands in the file's buffer, valid until the next call on the file
-    // (atEnd too: a refill may overwrite it).
-    std::string_view readItemInPlace();
     // False when the last item read ended at a comma: the next item is then the rest of a line,
     // not a line of its own.
     bool atLineStart() const { return !afterComma_; }
@@ -66,7 +64,8 @@ private:
         ended_ = true;
         return -1;
     }
-    // Reads on into the buffer, after the bytes from readStart_ on; false at the end of the file.
+    // The next block of the file in place of the buffer's bytes, all of them read; false at the
+    // end of the file.
     bool refill();
     void skipLineEnd() {
         const int c = peek();
@@ -77,14 +76,13 @@ private:
             if (peek() == '\n') ++position_;
         }
     }
-    // The offset from position_ of the first `stop`, CR, LF or character 26 at offset `from` or
-    // after, or of the end of the file; every byte before it is then in the buffer.
-    std::size_t findFrom(std::size_t from, char stop);
+    // Reads up to the first `stop`, CR, LF or character 26, or to the end of the file, and
+    // appends what it read to `kept` unless that is null; the byte that stopped it stays unread.
+    void readUpTo(char stop, std::string* kept);
 
     FileDescriptor fd_;
     std::string name_;  // for the errors
     std::vector<char> buffer_;
-    std::size_t readStart_ = 0;  // where the read going on began: a refill keeps its bytes
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool ended_ = false;

@@ -98,8 +98,8 @@ TEST(ReadItem, AcrossTheEndOfTheReadBlock) {
 }
 
 // Items and lines longer than the read block, even several blocks, come whole, and so do the
-// ones after them; an item read in place is its text wherever it ends in the block.
-TEST(ReadItem, LongerThanTheReadBlockAndInPlace) {
+// ones after them; an item read keeps its text whatever is read after it.
+TEST(ReadItem, LongerThanTheReadBlockAndKeptAfterTheNextRead) {
     constexpr std::size_t kBlock = 256 * 1024;
     const std::string longItem(2 * kBlock + 3, 'L');
     const std::string longQuoted(kBlock + 1, 'q');
@@ -116,9 +116,13 @@ TEST(ReadItem, LongerThanTheReadBlockAndInPlace) {
         Channels channels;
         channels.openForInput("in.txt", Channel::Dat);
         InputFile& input = channels.input(Channel::Dat);
-        EXPECT_EQ(input.readItemInPlace(), first) << before;
-        EXPECT_EQ(input.readItemInPlace(), "second") << before;
-        EXPECT_EQ(input.readItemInPlace(), "third") << before;
+        std::string item;
+        input.readItem(item);
+        const std::string second = input.readItem();
+        EXPECT_EQ(item, first) << before;
+        EXPECT_EQ(second, "second") << before;
+        input.readItem(item);
+        EXPECT_EQ(item, "third") << before;
         EXPECT_TRUE(input.atEnd());
     }
 }
