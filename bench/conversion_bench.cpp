@@ -19,13 +19,14 @@
 // a path stays only while it saves at least a tenth of that run, or while the conversion would
 // fall below its floor without it (1.8 M lines/s without the dupe sheet, 1.5 M with it, and a log
 // of 10^4 lines within a tenth of the time of the earlier read-ahead build).
-// - The stop scan of InputFile (the end of every item), sixteen bytes at a step instead of
-//   std::find_if: 14 % of the wall time (20 % of the instructions).
 // - The serial rule's short way (a field of blanks around up to four digits takes its digits as
 //   they stand instead of being read as a number): 16 %.
 // - The distance meter (the formula's cosines and sines kept per sub-square): 11 %.
 // - The .log QSO line's fields written one by one at compile time, each width a constant,
 //   instead of walking the layout table at run time: about a fifth.
+// Removed, as they saved less in wall time: the items read in place in the input buffer instead
+// of copied into a string (6 to 8 %); the stop scan of InputFile sixteen bytes at a step instead
+// of std::find_if (6 %).
 // Tried and not kept: the .log line written straight into the output buffer instead of through a
 // string (1 %); the serial field read as one word with bit masks (0.3 % of the instructions);
 // the screen's line-end search and the transcript's copy eight bytes at a time (4 % of the

@@ -6,10 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -19,8 +16,6 @@ namespace vhfedi {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
-// Room past an input buffer's bytes for the scan that reads a word across their end.
-constexpr std::size_t kScanSlack = 16;
 // Room in an output buffer past kBufferSize for the write that fills it: more than a log's
 // longest line, so that only a longer write grows it.
 constexpr std::size_t kBufferSlack = 4096;
@@ -79,7 +74,7 @@ int FileDescriptor::close() {
 // ---- InputFile
 
 InputFile::InputFile(FileDescriptor fd, std::string name)
-    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kBufferSize + kScanSlack) {}
+    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kBufferSize) {}
 
 namespace {
 
@@ -115,7 +110,7 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
 bool InputFile::refill() {
     if (ended_) return false;
     for (;;) {
-        const ssize_t count = ::read(fd_.get(), buffer_.data(), buffer_.size() - kScanSlack);
+        const ssize_t count = ::read(fd_.get(), buffer_.data(), buffer_.size());
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) throw fileError(name_, errno);
         if (count == 0) {
@@ -128,41 +123,13 @@ bool InputFile::refill() {
     }
 }
 
-namespace {
-
-// The first of `begin`..`end` that is `stop`, CR, LF or character 26, or `end`; it reads up to
-// fifteen bytes past `end`. Every byte of the log goes through this scan, sixteen at a time:
-// each byte is compared with the four, giving a byte of ones where it is one of them, and the
-// two halves of the sixteen are then looked at as words.
-const char* findStop(const char* begin, const char* end, char stop) {
-    using Bytes = unsigned char __attribute__((vector_size(16)));
-    const auto repeated = [](char c) { return Bytes{} + static_cast<unsigned char>(c); };
-    const Bytes stops = repeated(stop);
-    const Bytes crs = repeated('\r');
-    const Bytes lfs = repeated('\n');
-    const Bytes ends = repeated(26);
-    for (const char* at = begin; at < end; at += 16) {
-        Bytes bytes;
-        std::memcpy(&bytes, at, sizeof bytes);
-        const auto found = (bytes == stops) | (bytes == crs) | (bytes == lfs) | (bytes == ends);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &found, sizeof halves);
-        if ((halves[0] | halves[1]) == 0) continue;
-        const std::uint64_t marks = halves[0] != 0 ? halves[0] : halves[1];
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
-                                                                   : std::countl_zero(marks);
-        return std::min(end, at + (halves[0] != 0 ? 0 : 8) + bit / 8);
-    }
-    return end;
-}
-
-}  // namespace
-
 void InputFile::readUpTo(char stop, std::string* kept) {
     while (position_ < filled_ || refill()) {
         const char* const begin = buffer_.data() + position_;
         const char* const end = buffer_.data() + filled_;
-        const char* const found = findStop(begin, end, stop);
+        const char* const found = std::find_if(begin, end, [stop](char c) {
+            return c == stop || c == '\r' || c == '\n' || c == '\x1a';
+        });
         if (kept != nullptr) kept->append(begin, found);
         position_ += static_cast<std::size_t>(found - begin);
         if (found != end) return;
