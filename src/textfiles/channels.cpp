@@ -16,9 +16,6 @@ namespace vhfedi {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
-// Room in an output buffer past kBufferSize for the write that fills it: more than a log's
-// longest line, so that only a longer write grows it.
-constexpr std::size_t kBufferSlack = 4096;
 
 int errorForErrno(int error) {
     switch (error) {
@@ -182,11 +179,11 @@ void InputFile::readItem(std::string& item) {
 // ---- OutputFile
 
 OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
-    : fd_(std::move(fd)),
-      name_(std::move(name)),
-      writeThrough_(writeThrough),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kBufferSlack)),
-      capacity_(kBufferSize + kBufferSlack) {}
+    : fd_(std::move(fd)), name_(std::move(name)), writeThrough_(writeThrough) {
+    // Room for the write that brings it to a block, however long, without moving what waits:
+    // the pages not written to cost no memory.
+    buffer_.reserve(2 * kBufferSize);
+}
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, bool writeThrough) {
     checkName(name);
@@ -203,38 +200,28 @@ OutputFile::~OutputFile() {
     }
 }
 
-void OutputFile::grow(std::size_t count) {
-    const std::size_t capacity = std::max(used_ + count, 2 * capacity_);
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    std::memcpy(buffer.get(), buffer_.get(), used_);
-    buffer_ = std::move(buffer);
-    capacity_ = capacity;
-}
-
 void OutputFile::written(bool lineEnded) {
     if (lineEnded && writeThrough_) flush();
     // Written out after the write that brings it to kBufferSize, whatever that write is.
-    if (used_ >= kBufferSize) flush();
+    if (buffer_.size() >= kBufferSize) flush();
 }
 
 Printer& OutputFile::print(std::string_view text) {
-    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+    buffer_.append(text);
     column_ += static_cast<int>(text.size());
     written(false);
     return *this;
 }
 
 Printer& OutputFile::endLine() {
-    std::memcpy(room(2), "\r\n", 2);
+    buffer_.append("\r\n");
     column_ = 1;
     written(true);
     return *this;
 }
 
 Printer& OutputFile::printLine(std::string_view text) {
-    char* const out = room(text.size() + 2);
-    if (!text.empty()) std::memcpy(out, text.data(), text.size());
-    std::memcpy(out + text.size(), "\r\n", 2);
+    buffer_.append(text).append("\r\n");
     column_ = 1;
     written(true);
     return *this;
@@ -242,26 +229,25 @@ Printer& OutputFile::printLine(std::string_view text) {
 
 void OutputFile::blanks(int count) {
     if (count <= 0) return;
-    const auto size = static_cast<std::size_t>(count);
-    std::memset(room(size), ' ', size);
+    buffer_.append(static_cast<std::size_t>(count), ' ');
     column_ += count;
     written(false);
 }
 
 void OutputFile::flush() {
     std::size_t done = 0;
-    while (done < used_) {
-        const ssize_t count = ::write(fd_.get(), buffer_.get() + done, used_ - done);
+    while (done < buffer_.size()) {
+        const ssize_t count = ::write(fd_.get(), buffer_.data() + done, buffer_.size() - done);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             const int error = count < 0 ? errno : EIO;
             // What could not be written is dropped: it is reported once, not written again.
-            used_ = 0;
+            buffer_.clear();
             throw fileError(name_, error);
         }
         done += static_cast<std::size_t>(count);
     }
-    used_ = 0;
+    buffer_.clear();
 }
 
 void OutputFile::close() {

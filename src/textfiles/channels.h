@@ -111,15 +111,6 @@ protected:
 
 private:
     OutputFile(FileDescriptor fd, std::string name, bool writeThrough);
-    // Where the next `count` characters go, counted as waiting; grows the buffer only for a
-    // write longer than its slack.
-    char* room(std::size_t count) {
-        if (capacity_ - used_ < count) grow(count);
-        char* out = buffer_.get() + used_;
-        used_ += count;
-        return out;
-    }
-    void grow(std::size_t count);
     // After every print: a line end of a file that writes through, and a full buffer, are
     // written out.
     void written(bool lineEnded);
@@ -127,10 +118,7 @@ private:
     FileDescriptor fd_;
     std::string name_;  // for the errors
     bool writeThrough_;
-    // Its first used_ characters wait to be written; those after them are not initialised.
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_;
-    std::size_t used_ = 0;
+    std::string buffer_;  // what waits to be written
     int column_ = 1;
 };
 
