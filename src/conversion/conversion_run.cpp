@@ -14,6 +14,7 @@
 #include "conversion/vhf_log_writer.h"
 #include "dupes/dupe_sheet.h"
 #include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {
@@ -43,7 +44,13 @@ public:
                 console_.printLineAt(10, 15, "konvertuje se qso ");
                 const auto startColumn = nextQsoLine(input_, totals_.logTitle, line);
                 if (!startColumn) return;
-                convertQso(parseQsoLine(line, *startColumn, monthDigits_));
+                try {
+                    convertQso(parseQsoLine(line, *startColumn, monthDigits_));
+                } catch (const ValueError& error) {
+                    // Told with the place of the value, for the operator to find it in the log.
+                    throw RuntimeError(error.code(), answers_.baseName + ".dat",
+                                       input_.lineOfLastRead(), error.reason());
+                }
                 if (input_.atEnd()) return;
             }
             log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);

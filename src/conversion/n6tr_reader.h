@@ -31,7 +31,7 @@ FixedText<5> mapBand(std::string_view prefix);
 // The digits of a serial field, its text read as `value` reads it: a serial from 1000 to 9999
 // keeps its four, rounded ("1043", "1e3" gives "1000"); any other keeps the second to fourth
 // characters of the number text of serial + 1000 ("7" gives "007", "10043" gives "104", "-5"
-// gives "95"). A number too large for a number text is an overflow (error 6).
+// gives "95"). A number too large for a number text is a ValueError.
 using SerialDigits = FixedText<4>;
 SerialDigits serialDigits(std::string_view serialText);
 

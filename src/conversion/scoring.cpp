@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "conversion/locator_geometry.h"
+#include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -12,12 +13,20 @@ namespace {
 constexpr std::string_view kDupeRemark = "*DUPE*";
 constexpr std::string_view kNoRemark = "      ";
 
+std::int16_t loggedPointsOf(std::string_view field) {
+    try {
+        return toInteger16(value(field));
+    } catch (const RuntimeError&) {
+        throw ValueError("the logged points \"" + trim(field) + "\" do not fit (-32768 to 32767)");
+    }
+}
+
 std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter) {
     std::int16_t points;
     if (answers.checkDistances) {
         points = toInteger16(std::floor(meter.kmTo(record.locator) + 0.5));
     } else {
-        points = toInteger16(value(record.loggedPoints));
+        points = loggedPointsOf(record.loggedPoints);
     }
     // A QSO from the own square counts 1 whatever the distance or the log says.
     if (record.locator == answers.ownLocator) points = 1;

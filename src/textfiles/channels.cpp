@@ -135,6 +135,7 @@ void InputFile::readUpTo(char stop, std::string* kept) {
 
 std::string InputFile::readLine() {
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
+    lastReadLine_ = line_;
     std::string line;
     readUpTo('\n', &line);
     skipLineEnd();
@@ -150,6 +151,7 @@ std::string InputFile::readItem() {
 
 void InputFile::readItem(std::string& item) {
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
+    lastReadLine_ = line_;
     item.clear();
     int c = peek();
     while (c == ' ') {

@@ -54,6 +54,9 @@ public:
     // False when the last item read ended at a comma: the next item is then the rest of a line,
     // not a line of its own.
     bool atLineStart() const { return !afterComma_; }
+    // The line the last item or line read stands on, counted as an editor counts: the first
+    // line is 1, and CR LF, a lone LF and a lone CR each end one.
+    std::size_t lineOfLastRead() const { return lastReadLine_; }
 
 private:
     InputFile(FileDescriptor fd, std::string name);
@@ -71,8 +74,10 @@ private:
         const int c = peek();
         if (c == '\n') {
             ++position_;
+            ++line_;
         } else if (c == '\r') {
             ++position_;
+            ++line_;
             if (peek() == '\n') ++position_;
         }
     }
@@ -87,6 +92,8 @@ private:
     std::size_t filled_ = 0;
     bool ended_ = false;
     bool afterComma_ = false;
+    std::size_t line_ = 1;  // the line at position_
+    std::size_t lastReadLine_ = 0;
 };
 
 // A text file created empty and written in order. Writes are buffered unless the file writes

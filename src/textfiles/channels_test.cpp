@@ -127,6 +127,35 @@ TEST(ReadItem, LongerThanTheReadBlockAndKeptAfterTheNextRead) {
     }
 }
 
+// The line of each item as an editor shows it, a CR LF split by the end of the read block too.
+TEST(ReadItem, LineOfEachItemCountedAsAnEditorCounts) {
+    constexpr std::size_t kBlock = 256 * 1024;
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::size_t> lines;
+    } cases[] = {
+        {"CR LF, LF, lone CR", "a\r\nb\nc\rd\r\n", {1, 2, 3, 4}},
+        {"items after commas", "a, b,c\r\nd,\r\n", {1, 1, 1, 2, 2}},
+        {"empty lines and a lone CR before a LF", "\r\n\r\r\nx\n\ny", {1, 2, 3, 4, 5, 6}},
+        {"an open quote ends at the line end", "\"q\r\n\"r\"s,t\rz", {1, 2, 2, 3}},
+        {"CR LF across the read block", std::string(kBlock - 1, 'p') + "\r\nx\r\ny", {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile("in.txt", c.content);
+        Channels channels;
+        channels.openForInput("in.txt", Channel::Dat);
+        InputFile& input = channels.input(Channel::Dat);
+        std::vector<std::size_t> lines;
+        while (!input.atEnd()) {
+            input.readItem();
+            lines.push_back(input.lineOfLastRead());
+        }
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
 // A stop byte ends the item at any offset, next to bytes one below or above it and 8-bit bytes.
 TEST(ReadItem, StopEndsTheItemAtAnyOffset) {
     const std::string filler = "\x2b\x2d\x0c\x0e\x09\x0b\x19\x1b\x01\x80\xff\x7fq";

@@ -37,13 +37,15 @@ std::string errorMessage(int code) {
 }
 
 std::string RuntimeError::description() const {
-    if (file_.empty()) return text_;
-    std::string line = file_;
-    for (char& c : line) {
+    const std::string& told = reason_.empty() ? text_ : reason_;
+    if (file_.empty()) return told;
+    std::string place = file_;
+    for (char& c : place) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 32 || byte == 127) c = '?';
     }
-    return line + ": " + (reason_.empty() ? text_ : reason_);
+    if (line_ > 0) place += ":" + std::to_string(line_);
+    return place + ": " + told;
 }
 
 }  // namespace vhfedi
