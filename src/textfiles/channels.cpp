@@ -1,10 +1,6 @@
 // Channels, buffered file reading and writing.
 #include "textfiles/channels.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,8 +10,6 @@
 
 namespace vhfedi {
 namespace {
-
-constexpr std::size_t kBufferSize = 256 * 1024;
 
 int errorForErrno(int error) {
     switch (error) {
@@ -47,12 +41,23 @@ void checkName(const std::string& name) {
     if (name.find('\0') != std::string::npos) throw RuntimeError(kBadFileName, name);
 }
 
+// Every byte, in as many writes as the disk takes; a write that takes none is an I/O error.
+void writeAll(const FileDescriptor& fd, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        std::size_t count = 0;
+        const int error = fd.write(bytes.data(), bytes.size(), count);
+        if (error != 0 || count == 0) throw fileError(name, error != 0 ? error : EIO);
+        bytes.remove_prefix(count);
+    }
+}
+
 }  // namespace
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {
         close();
-        fd_ = other.release();
+        disk_ = other.disk_;
+        fd_ = std::exchange(other.fd_, -1);
     }
     return *this;
 }
@@ -63,61 +68,57 @@ FileDescriptor::~FileDescriptor() {
 
 int FileDescriptor::close() {
     if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 || errno == EINTR ? 0 : errno;
+    return disk_->close(std::exchange(fd_, -1));
 }
 
 // ---- InputFile
 
 InputFile::InputFile(FileDescriptor fd, std::string name)
-    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kBufferSize) {}
+    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kFileBlockSize) {}
 
 namespace {
 
 // Error 53 when the file does not exist.
-FileDescriptor openPlainFile(const std::string& name) {
+FileDescriptor openPlainFile(const std::string& name, Disk& disk) {
     checkName(name);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
+    int fd = -1;
+    if (const int error = disk.openForReading(name, fd)) {
         if (error == ENOENT || error == ENOTDIR) {
             throw RuntimeError(kFileNotFound, name, std::strerror(error));
         }
         throw fileError(name, error);
     }
-    FileDescriptor owner(fd);
+    FileDescriptor owner(disk, fd);
     // Only a plain file is read: a folder is no text, and a device such as /dev/full or /dev/zero
     // never ends, so one line of it would fill the memory.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    Disk::Kind kind = Disk::Kind::Plain;
+    if (disk.kindOf(fd, kind) == 0 && kind != Disk::Kind::Plain) {
         throw RuntimeError(kPathFileAccessError, name,
-                           S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a plain file");
+                           kind == Disk::Kind::Folder ? std::strerror(EISDIR) : "Not a plain file");
     }
     return owner;
 }
 
 }  // namespace
 
-std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
-    FileDescriptor owner = openPlainFile(name);
+std::unique_ptr<InputFile> InputFile::open(const std::string& name, Disk& disk) {
+    FileDescriptor owner = openPlainFile(name, disk);
     return std::unique_ptr<InputFile>(new InputFile(std::move(owner), name));
 }
 
 bool InputFile::refill() {
     if (ended_) return false;
-    for (;;) {
-        const ssize_t count = ::read(fd_.get(), buffer_.data(), buffer_.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw fileError(name_, errno);
-        if (count == 0) {
-            ended_ = true;
-            return false;
-        }
-        position_ = 0;
-        filled_ = static_cast<std::size_t>(count);
-        return true;
+    std::size_t count = 0;
+    if (const int error = fd_.read(buffer_.data(), buffer_.size(), count)) {
+        throw fileError(name_, error);
     }
+    if (count == 0) {
+        ended_ = true;
+        return false;
+    }
+    position_ = 0;
+    filled_ = count;
+    return true;
 }
 
 void InputFile::readUpTo(char stop, std::string* kept) {
@@ -184,14 +185,16 @@ OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
     : fd_(std::move(fd)), name_(std::move(name)), writeThrough_(writeThrough) {
     // Room for the write that brings it to a block, however long, without moving what waits:
     // the pages not written to cost no memory.
-    buffer_.reserve(2 * kBufferSize);
+    buffer_.reserve(2 * kFileBlockSize);
 }
 
-std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, bool writeThrough) {
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, Disk& disk,
+                                               bool writeThrough) {
     checkName(name);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw fileError(name, errno);
-    return std::unique_ptr<OutputFile>(new OutputFile(FileDescriptor(fd), name, writeThrough));
+    int fd = -1;
+    if (const int error = disk.create(name, fd)) throw fileError(name, error);
+    return std::unique_ptr<OutputFile>(
+        new OutputFile(FileDescriptor(disk, fd), name, writeThrough));
 }
 
 OutputFile::~OutputFile() {
@@ -204,8 +207,8 @@ OutputFile::~OutputFile() {
 
 void OutputFile::written(bool lineEnded) {
     if (lineEnded && writeThrough_) flush();
-    // Written out after the write that brings it to kBufferSize, whatever that write is.
-    if (buffer_.size() >= kBufferSize) flush();
+    // Written out after the write that brings it to kFileBlockSize, whatever that write is.
+    if (buffer_.size() >= kFileBlockSize) flush();
 }
 
 Printer& OutputFile::print(std::string_view text) {
@@ -237,23 +240,18 @@ void OutputFile::blanks(int count) {
 }
 
 void OutputFile::flush() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t count = ::write(fd_.get(), buffer_.data() + done, buffer_.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            const int error = count < 0 ? errno : EIO;
-            // What could not be written is dropped: it is reported once, not written again.
-            buffer_.clear();
-            throw fileError(name_, error);
-        }
-        done += static_cast<std::size_t>(count);
+    try {
+        writeAll(fd_, buffer_, name_);
+    } catch (const RuntimeError&) {
+        // What could not be written is dropped: it is reported once, not written again.
+        buffer_.clear();
+        throw;
     }
     buffer_.clear();
 }
 
 void OutputFile::close() {
-    if (fd_.get() < 0) return;
+    if (!fd_.isOpen()) return;
     try {
         flush();
     } catch (...) {
@@ -287,12 +285,12 @@ bool Channels::isOpen(Channel channel) const {
 
 void Channels::openForInput(const std::string& name, Channel channel) {
     if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen, name);
-    slot(channel).input = InputFile::open(name);
+    slot(channel).input = InputFile::open(name, disk_);
 }
 
 void Channels::openForOutput(const std::string& name, Channel channel, bool writeThrough) {
     if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen, name);
-    slot(channel).output = OutputFile::create(name, writeThrough);
+    slot(channel).output = OutputFile::create(name, disk_, writeThrough);
 }
 
 void Channels::close(Channel channel) {
@@ -343,41 +341,37 @@ void Channels::readItem(Channel channel, std::string& item) {
 
 // ---- Whole files
 
-std::string readWholeFile(const std::string& name) {
-    const FileDescriptor fd = openPlainFile(name);
+std::string readWholeFile(const std::string& name, Disk& disk) {
+    const FileDescriptor fd = openPlainFile(name, disk);
     std::string bytes;
     char block[64 * 1024];
     for (;;) {
-        const ssize_t count = ::read(fd.get(), block, sizeof block);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw fileError(name, errno);
+        std::size_t count = 0;
+        if (const int error = fd.read(block, sizeof block, count)) throw fileError(name, error);
         if (count == 0) return bytes;
-        bytes.append(block, static_cast<std::size_t>(count));
+        bytes.append(block, count);
     }
 }
 
-void replaceWholeFile(const std::string& name, std::string_view bytes) {
+void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk) {
     checkName(name);
     const std::string temporary = name + ".tmp";
-    // Whatever step fails, the file keeps its old content and the temporary one goes; the
-    // operator knows the file, not its temporary name.
-    const auto failure = [&](int error) {
-        ::unlink(temporary.c_str());
-        return fileError(name, error);
-    };
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) throw failure(errno);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t count = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) throw failure(count < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(count);
+    try {
+        int fd = -1;
+        if (const int error = disk.create(temporary, fd)) throw fileError(name, error);
+        FileDescriptor file(disk, fd);
+        writeAll(file, bytes, name);
+        // On the disk before the name points at it: a crash after the rename must not leave an
+        // empty file where the old one was.
+        if (const int error = file.sync()) throw fileError(name, error);
+        if (const int error = file.close()) throw fileError(name, error);
+        if (const int error = disk.rename(temporary, name)) throw fileError(name, error);
+    } catch (const RuntimeError&) {
+        // Whatever step failed, the file keeps its old content and the temporary one goes; the
+        // operator knows the file, not its temporary name.
+        disk.unlink(temporary);
+        throw;
     }
-    // On the disk before the name points at it: a crash after the rename must not leave an
-    // empty file where the old one was.
-    if (::fsync(fd.get()) != 0) throw failure(errno);
-    if (const int error = fd.close(); error != 0) throw failure(error);
-    if (::rename(temporary.c_str(), name.c_str()) != 0) throw failure(errno);
 }
 
 }  // namespace vhfedi

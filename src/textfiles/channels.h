@@ -7,33 +7,42 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "textfiles/disk.h"
 #include "textfiles/printer.h"
 
 namespace vhfedi {
 
-// Owns one open file descriptor.
+// Files are read, and written out, in blocks of this many bytes.
+inline constexpr std::size_t kFileBlockSize = 256 * 1024;
+
+// One open file of a Disk, closed when it goes.
 class FileDescriptor {
 public:
     FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor(Disk& disk, int fd) : disk_(&disk), fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : disk_(other.disk_), fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept;
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor();
 
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
+    bool isOpen() const { return fd_ >= 0; }
+    int read(char* into, std::size_t size, std::size_t& count) const {
+        return disk_->read(fd_, into, size, count);
     }
-    // Closes the descriptor; returns the errno of a failed close, 0 on success.
+    int write(const char* bytes, std::size_t size, std::size_t& count) const {
+        return disk_->write(fd_, bytes, size, count);
+    }
+    int sync() const { return disk_->sync(fd_); }
+    // Closes the file; the errno of a failed close, 0 on success.
     int close();
 
 private:
+    Disk* disk_ = nullptr;
     int fd_ = -1;
 };
 
@@ -42,7 +51,7 @@ private:
 class InputFile {
 public:
     // Error 53 when the file does not exist.
-    static std::unique_ptr<InputFile> open(const std::string& name);
+    static std::unique_ptr<InputFile> open(const std::string& name, Disk& disk);
 
     bool atEnd() { return peek() < 0; }
     // The rest of the current line without its line end; error 62 at the end of the file.
@@ -100,7 +109,8 @@ private:
 // through; a failed write, flush or close raises error 61 (disk full) or another file error.
 class OutputFile : public Printer {
 public:
-    static std::unique_ptr<OutputFile> create(const std::string& name, bool writeThrough);
+    static std::unique_ptr<OutputFile> create(const std::string& name, Disk& disk,
+                                              bool writeThrough);
     ~OutputFile() override;
 
     Printer& print(std::string_view text) override;
@@ -142,9 +152,15 @@ enum class Channel : int {
     ExchangeIn = 4,   // <name>.asc while the EDI writer reads it
 };
 
+// The channels' files are those of their Disk, the system's unless a test gives another.
 class Channels {
 public:
     static constexpr int kCount = 4;
+
+    explicit Channels(Disk& disk = systemDisk()) : disk_(disk) {}
+    Channels(const Channels&) = delete;
+    Channels& operator=(const Channels&) = delete;
+    Disk& disk() const { return disk_; }
 
     void openForInput(const std::string& name, Channel channel);
     // writeThrough: every line reaches the disk when it ends (the working file).
@@ -174,16 +190,17 @@ private:
     Slot& slot(Channel channel);
     const Slot& slot(Channel channel) const;
 
+    Disk& disk_;
     std::array<Slot, kCount> slots_;
 };
 
 // Every byte of a plain file, a character 26 and what follows it included; error 53 when the
 // file does not exist.
-std::string readWholeFile(const std::string& name);
+std::string readWholeFile(const std::string& name, Disk& disk = systemDisk());
 
 // Makes `bytes` the content of the file `name` without ever leaving it half written: they go to
 // `name` + ".tmp" in the same folder, which is renamed over `name` once it is whole. A failed
 // step leaves `name` as it was, removes the temporary file and raises the error as one of `name`.
-void replaceWholeFile(const std::string& name, std::string_view bytes);
+void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk = systemDisk());
 
 }  // namespace vhfedi

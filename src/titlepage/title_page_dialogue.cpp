@@ -45,14 +45,14 @@ void TitlePageDialogue::startTitlePage() {
 void TitlePageDialogue::backUpWorkingFile() {
     const bool complete =
         WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel);
-    std::string backup = readWholeFile(WorkingFile::kName);
+    std::string backup = readWholeFile(WorkingFile::kName, channels_.disk());
     if (!complete && backupIsComplete()) {
-        auto merged =
-            WorkingFile::backupAfterShortRun(backup, readWholeFile(WorkingFile::kBackupName));
+        auto merged = WorkingFile::backupAfterShortRun(
+            backup, readWholeFile(WorkingFile::kBackupName, channels_.disk()));
         if (!merged) return;
         backup = std::move(*merged);
     }
-    replaceWholeFile(WorkingFile::kBackupName, backup);
+    replaceWholeFile(WorkingFile::kBackupName, backup, channels_.disk());
 }
 
 bool TitlePageDialogue::backupIsComplete() {
