@@ -2,6 +2,7 @@
 #include "textfiles/channels.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -37,6 +38,7 @@ RuntimeError fileError(const std::string& name, int error) {
     return RuntimeError(errorForErrno(error), name, std::strerror(error));
 }
 
+// A typed name holding a NUL byte would name another file for the system: error 64.
 void checkName(const std::string& name) {
     if (name.find('\0') != std::string::npos) throw RuntimeError(kBadFileName, name);
 }
@@ -273,9 +275,11 @@ const Channels::Slot& Channels::slot(Channel channel) const {
 }
 
 std::size_t Channels::slotIndex(Channel channel) {
-    const int number = static_cast<int>(channel);
-    if (number < 1 || number > kCount) throw RuntimeError(kBadFileNumber);
-    return static_cast<std::size_t>(number - 1);
+    // The slot of each channel, from 1, in the order of Channel.
+    constexpr std::array<std::size_t, 8> kSlots{1, 2, 3, 4, 1, 2, 3, 4};
+    const auto index = static_cast<std::size_t>(channel);
+    if (index >= kSlots.size()) throw RuntimeError(kBadFileNumber);
+    return kSlots[index] - 1;
 }
 
 bool Channels::isOpen(Channel channel) const {
@@ -294,7 +298,10 @@ void Channels::openForOutput(const std::string& name, Channel channel, bool writ
 }
 
 void Channels::close(Channel channel) {
-    Slot& s = slot(channel);
+    closeSlot(slot(channel));
+}
+
+void Channels::closeSlot(Slot& s) {
     s.input.reset();
     if (s.output) {
         auto file = std::move(s.output);
@@ -304,9 +311,9 @@ void Channels::close(Channel channel) {
 
 void Channels::closeAll() {
     std::optional<RuntimeError> firstError;
-    for (int number = 1; number <= kCount; ++number) {
+    for (Slot& s : slots_) {
         try {
-            close(static_cast<Channel>(number));
+            closeSlot(s);
         } catch (const RuntimeError& error) {
             if (!firstError) firstError = error;
         }

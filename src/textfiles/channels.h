@@ -139,23 +139,24 @@ private:
     int column_ = 1;
 };
 
-// The four channels of a run, each named after the files it carries in turn: a file is opened
-// on the channel of its name, and two files of one channel are never open at the same time.
-enum class Channel : int {
-    Dat = 1,          // <name>.dat while the conversion reads it
-    WorkingFile = 1,  // reg1test.dat from the title page on
-    Log = 2,          // <name>.log while the conversion writes it
-    Edi = 2,          // the EDI file <CALL>.edi
-    ExchangeOut = 3,  // <name>.asc while the conversion writes it
-    Backup = 3,       // reg1test.bak
-    DupeSheet = 4,    // <name>.abc
-    ExchangeIn = 4,   // <name>.asc while the EDI writer reads it
+// The files of a run, each opened on the channel of its own name. The channels share four
+// slots, numbered 1 to 4 as the operator's files were: a channel's file goes into its slot, and
+// a slot holds one file at a time (error 55 for a second).
+enum class Channel {
+    Dat,          // <name>.dat while the conversion reads it: slot 1
+    Log,          // <name>.log while the conversion writes it: slot 2
+    ExchangeOut,  // <name>.asc while the conversion writes it: slot 3
+    DupeSheet,    // <name>.abc: slot 4
+    WorkingFile,  // reg1test.dat from the title page on: slot 1
+    Edi,          // the EDI file <CALL>.edi: slot 2
+    Backup,       // reg1test.bak: slot 3
+    ExchangeIn,   // <name>.asc while the EDI writer reads it: slot 4
 };
 
 // The channels' files are those of their Disk, the system's unless a test gives another.
 class Channels {
 public:
-    static constexpr int kCount = 4;
+    static constexpr int kSlotCount = 4;
 
     explicit Channels(Disk& disk = systemDisk()) : disk_(disk) {}
     Channels(const Channels&) = delete;
@@ -185,13 +186,14 @@ private:
         std::unique_ptr<InputFile> input;
         std::unique_ptr<OutputFile> output;
     };
-    // Error 52 for a value outside the four channels.
+    // Error 52 for a value that is no channel.
     static std::size_t slotIndex(Channel channel);
     Slot& slot(Channel channel);
     const Slot& slot(Channel channel) const;
+    static void closeSlot(Slot& s);
 
     Disk& disk_;
-    std::array<Slot, kCount> slots_;
+    std::array<Slot, kSlotCount> slots_;
 };
 
 // Every byte of a plain file, a character 26 and what follows it included; error 53 when the
