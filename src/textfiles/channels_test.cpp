@@ -81,14 +81,13 @@ TEST(ReadItem, EndsAtACommaOrLineEndKeepsQuotedTextAndStopsAtCtrlZ) {
     for (const auto& c : cases) EXPECT_EQ(allItems(c.content), c.items) << c.name;
 }
 
-// Items and line ends that end at the last byte of the 256 KiB read block, or run into the
+// Items and line ends that end at the last byte of the read block, or run into the
 // next, come back as they do from a short file.
 TEST(ReadItem, AcrossTheEndOfTheReadBlock) {
-    constexpr std::size_t kBlock = 256 * 1024;
     for (const std::string tail :
          {"ab \r\ncd\r\n", "ab,cd\r\n", "\"q\" x\r\ny\n", "a\rb\r", "   \r\nz", "x\x1a"}) {
         const Items tailItems = allItems(tail);
-        for (std::size_t before = kBlock - 6; before <= kBlock + 1; ++before) {
+        for (std::size_t before = kFileBlockSize - 6; before <= kFileBlockSize + 1; ++before) {
             const std::string line(before - 2, 'p');
             Items expected{line};
             expected.insert(expected.end(), tailItems.begin(), tailItems.end());
@@ -100,16 +99,15 @@ TEST(ReadItem, AcrossTheEndOfTheReadBlock) {
 // Items and lines longer than the read block, even several blocks, come whole, and so do the
 // ones after them; an item read keeps its text whatever is read after it.
 TEST(ReadItem, LongerThanTheReadBlockAndKeptAfterTheNextRead) {
-    constexpr std::size_t kBlock = 256 * 1024;
-    const std::string longItem(2 * kBlock + 3, 'L');
-    const std::string longQuoted(kBlock + 1, 'q');
+    const std::string longItem(2 * kFileBlockSize + 3, 'L');
+    const std::string longQuoted(kFileBlockSize + 1, 'q');
     const std::string content =
         longItem + ",tail  \r\n\"" + longQuoted + "\" dropped\r\n" + longItem + "\n";
     EXPECT_EQ(allItems(content), (Items{longItem, "tail", longQuoted, longItem}));
     EXPECT_EQ(allLines(content),
               (Items{longItem + ",tail  ", "\"" + longQuoted + "\" dropped", longItem}));
 
-    for (std::size_t before = kBlock - 4; before <= kBlock + 1; ++before) {
+    for (std::size_t before = kFileBlockSize - 4; before <= kFileBlockSize + 1; ++before) {
         TempDir dir;
         const std::string first(before, 'p');
         writeFile("in.txt", first + "\r\n  second  \r\nthird");
@@ -129,7 +127,6 @@ TEST(ReadItem, LongerThanTheReadBlockAndKeptAfterTheNextRead) {
 
 // The line of each item as an editor shows it, a CR LF split by the end of the read block too.
 TEST(ReadItem, LineOfEachItemCountedAsAnEditorCounts) {
-    constexpr std::size_t kBlock = 256 * 1024;
     struct Case {
         const char* name;
         std::string content;
@@ -139,7 +136,9 @@ TEST(ReadItem, LineOfEachItemCountedAsAnEditorCounts) {
         {"items after commas", "a, b,c\r\nd,\r\n", {1, 1, 1, 2, 2}},
         {"empty lines and a lone CR before a LF", "\r\n\r\r\nx\n\ny", {1, 2, 3, 4, 5, 6}},
         {"an open quote ends at the line end", "\"q\r\n\"r\"s,t\rz", {1, 2, 2, 3}},
-        {"CR LF across the read block", std::string(kBlock - 1, 'p') + "\r\nx\r\ny", {1, 2, 3}},
+        {"CR LF across the read block",
+         std::string(kFileBlockSize - 1, 'p') + "\r\nx\r\ny",
+         {1, 2, 3}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -259,7 +258,7 @@ TEST(Channels, FullDiskIsAnErrorAtCloseOrAtTheLine) {
     EXPECT_EQ(errorOf([&] { channels.closeAll(); }), 0);  // the failed line is not written again
 }
 
-// The buffer is written out after the write that brings it to 256 KiB, whatever the writes
+// The buffer is written out after the write that brings it to a block, whatever the writes
 // are: on a full disk the error comes at that line, not before it and not later.
 TEST(Channels, FullDiskSurfacesAtTheLineThatFillsTheBuffer) {
     TempDir dir;
@@ -267,9 +266,11 @@ TEST(Channels, FullDiskSurfacesAtTheLineThatFillsTheBuffer) {
     Channels channels;
     channels.openForOutput("full.txt", Channel::Log);
     auto& out = channels.output(Channel::Log);
-    // 1024 bytes with CR LF: the 256th line fills the buffer exactly.
+    // 1024 bytes with CR LF: the last of a block's lines fills the buffer exactly.
     const std::string line(1022, 'x');
-    for (int i = 1; i < 256; ++i) {
+    constexpr std::size_t kLines = kFileBlockSize / 1024;
+    static_assert(kLines * 1024 == kFileBlockSize);
+    for (std::size_t i = 1; i < kLines; ++i) {
         if (i % 2 == 0) {
             out.printLine(line);
         } else {
