@@ -340,17 +340,20 @@ TEST(WholeFiles, ReplacedOnlyOnceTheNewContentIsWhole) {
     }
     EXPECT_EQ(readFile("sub/file.bak"), "new,\r\nx\ny\x1a");
     EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
+}
 
-    // Nothing can be created in the folder (only where permissions hold: not for root).
-    if (::geteuid() != 0) {
-        std::filesystem::permissions(
-            "sub", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_EQ(errorOf([] { replaceWholeFile("sub/file.bak", "newer\r\n"); }),
-                  kPermissionDenied);
-        std::filesystem::permissions("sub", std::filesystem::perms::owner_all);
-        EXPECT_EQ(readFile("sub/file.bak"), "new,\r\nx\ny\x1a");
-        EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
-    }
+// Nothing can be created in the folder. The fake disk's tests give the same error to root too.
+TEST(WholeFiles, NotReplacedInAFolderThatCannotBeWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a folder without write permission";
+    TempDir dir;
+    std::filesystem::create_directory("sub");
+    writeFile("sub/file.bak", "old\r\n");
+    std::filesystem::permissions(
+        "sub", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(errorOf([] { replaceWholeFile("sub/file.bak", "newer\r\n"); }), kPermissionDenied);
+    std::filesystem::permissions("sub", std::filesystem::perms::owner_all);
+    EXPECT_EQ(readFile("sub/file.bak"), "old\r\n");
+    EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
 }
 
 }  // namespace
