@@ -19,14 +19,19 @@
 // a path stays only while it saves at least a tenth of that run, or while the conversion would
 // fall below its floor without it (1.8 M lines/s without the dupe sheet, 1.5 M with it, and a log
 // of 10^4 lines within a tenth of the time of the earlier read-ahead build).
+// - The stop scan of InputFile (the end of every item), sixteen bytes at a step instead of
+//   std::find_if: 6 to 8 % of the wall time, less than a tenth, but kept for the floor: with
+//   the items copied out of the buffer and without the scan, a log of 10^6 lines with the dupe
+//   sheet took 0.692 s (1.44 M lines/s), with the scan 0.651 s (1.54 M); without the dupe sheet
+//   0.553 s (1.81 M) and 0.512 s (1.95 M).
 // - The serial rule's short way (a field of blanks around up to four digits takes its digits as
 //   they stand instead of being read as a number): 16 %.
 // - The distance meter (the formula's cosines and sines kept per sub-square): 11 %.
 // - The .log QSO line's fields written one by one at compile time, each width a constant,
 //   instead of walking the layout table at run time: about a fifth.
 // Removed, as they saved less in wall time: the items read in place in the input buffer instead
-// of copied into a string (6 to 8 %); the stop scan of InputFile sixteen bytes at a step instead
-// of std::find_if (6 %).
+// of copied into a string (6 to 8 %); the output buffer as raw memory with its own growth
+// instead of a std::string (none).
 // Tried and not kept: the .log line written straight into the output buffer instead of through a
 // string (1 %); the serial field read as one word with bit masks (0.3 % of the instructions);
 // the screen's line-end search and the transcript's copy eight bytes at a time (4 % of the

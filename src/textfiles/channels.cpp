@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -37,6 +39,9 @@ int errorForErrno(int error) {
 RuntimeError fileError(const std::string& name, int error) {
     return RuntimeError(errorForErrno(error), name, std::strerror(error));
 }
+
+// Room past an input buffer's block for the stop scan, which reads sixteen bytes at a step.
+constexpr std::size_t kScanSlack = 16;
 
 // A typed name holding a NUL byte would name another file for the system: error 64.
 void checkName(const std::string& name) {
@@ -76,7 +81,7 @@ int FileDescriptor::close() {
 // ---- InputFile
 
 InputFile::InputFile(FileDescriptor fd, std::string name)
-    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kFileBlockSize) {}
+    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kFileBlockSize + kScanSlack) {}
 
 namespace {
 
@@ -111,7 +116,7 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name, Disk& disk) 
 bool InputFile::refill() {
     if (ended_) return false;
     std::size_t count = 0;
-    if (const int error = fd_.read(buffer_.data(), buffer_.size(), count)) {
+    if (const int error = fd_.read(buffer_.data(), kFileBlockSize, count)) {
         throw fileError(name_, error);
     }
     if (count == 0) {
@@ -123,13 +128,43 @@ bool InputFile::refill() {
     return true;
 }
 
+namespace {
+
+// The first of `begin`..`end` that is `stop`, CR, LF or character 26, or `end`; it reads up to
+// fifteen bytes past `end`. Every byte of the log goes through this scan, sixteen at a time:
+// each byte is compared with the four, giving a byte of ones where it is one of them, and the
+// two halves of the sixteen are then looked at as words. It saves 6 to 8 % of a long log's
+// conversion against std::find_if, and without it the conversion with the dupe sheet falls
+// below its floor of 1.5 M lines/s (the bench's notes).
+const char* findStop(const char* begin, const char* end, char stop) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const auto repeated = [](char c) { return Bytes{} + static_cast<unsigned char>(c); };
+    const Bytes stops = repeated(stop);
+    const Bytes crs = repeated('\r');
+    const Bytes lfs = repeated('\n');
+    const Bytes ends = repeated(26);
+    for (const char* at = begin; at < end; at += 16) {
+        Bytes bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        const auto found = (bytes == stops) | (bytes == crs) | (bytes == lfs) | (bytes == ends);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if ((halves[0] | halves[1]) == 0) continue;
+        const std::uint64_t marks = halves[0] != 0 ? halves[0] : halves[1];
+        const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                                   : std::countl_zero(marks);
+        return std::min(end, at + (halves[0] != 0 ? 0 : 8) + bit / 8);
+    }
+    return end;
+}
+
+}  // namespace
+
 void InputFile::readUpTo(char stop, std::string* kept) {
     while (position_ < filled_ || refill()) {
         const char* const begin = buffer_.data() + position_;
         const char* const end = buffer_.data() + filled_;
-        const char* const found = std::find_if(begin, end, [stop](char c) {
-            return c == stop || c == '\r' || c == '\n' || c == '\x1a';
-        });
+        const char* const found = findStop(begin, end, stop);
         if (kept != nullptr) kept->append(begin, found);
         position_ += static_cast<std::size_t>(found - begin);
         if (found != end) return;
