@@ -23,7 +23,10 @@
 // lines/s without the dupe sheet and 1.5 M with it, and a peak RSS of at most 4.5 MiB without
 // it. The build that kept the paths below gave 2.35 M lines/s, 1.74 M and 4.5 MiB (4584 KiB).
 // - The stop scan of InputFile (the end of every item), sixteen bytes at a step instead of
-//   std::find_if: 14 % of the wall time (20 % of the instructions).
+//   std::find_if: 6 to 8 % of the wall time, less than a tenth, but kept for the floor: with
+//   the items copied out of the buffer and without the scan, a log of 10^6 lines with the dupe
+//   sheet took 0.692 s (1.44 M lines/s), with the scan 0.651 s (1.54 M); without the dupe sheet
+//   0.553 s (1.81 M) and 0.512 s (1.95 M).
 // - The serial rule's short way (a field of blanks around up to four digits takes its digits as
 //   they stand instead of being read as a number): 16 %.
 // - The distance meter (the formula's cosines and sines kept per sub-square): 11 %.
@@ -33,6 +36,9 @@
 //   std::string: 27 %.
 // - The dupe sheet's entries, the call packed in two integers that compare as the call does,
 //   instead of the call's characters compared as text: 15 % with the dupe sheet.
+// Removed, as they saved less in wall time: the items read in place in the input buffer instead
+// of copied into a string (6 to 8 %); the output buffer as raw memory with its own growth
+// instead of a std::string (none).
 // Tried and not kept: the .log line written straight into the output buffer instead of through a
 // string (1 %); the serial field read as one word with bit masks (0.3 % of the instructions);
 // the screen's line-end search and the transcript's copy eight bytes at a time (4 % of the

@@ -12,9 +12,6 @@
 namespace vhfedi::fuzzing {
 namespace {
 
-// The reader fills its buffer 256 KiB at a time.
-constexpr std::size_t kReadBuffer = 256 * 1024;
-
 enum class Reading { Items, Lines };
 
 // Every item (or line) of the file, then the error past its end.
@@ -61,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     writeWithChannels("plain", bytes);
     // One line of padding in front, so that the buffer ends inside the first 256 bytes.
-    const std::size_t padding = kReadBuffer - 1 - data[0];
+    const std::size_t padding = vhfedi::kFileBlockSize - 1 - data[0];
     std::string padded(padding - 2, 'x');
     padded += "\r\n";
     padded += bytes;

@@ -97,7 +97,8 @@ TEST(BandNotice, NoneForOneBandOrAConversionThatFailed) {
                          "           9e99\r\n"));
     const RunResult result = testing::runBinary("sample\rJO70EC\rNAx");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "vhfedi: Overflow\n");
+    EXPECT_EQ(result.errors,
+              "vhfedi: sample.dat:75: the logged points \"9e99\" do not fit (-32768 to 32767)\n");
 }
 
 }  // namespace

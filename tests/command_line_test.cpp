@@ -127,6 +127,19 @@ TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
     const std::string overflowingPoints =
         changed("JO70IF             28\r\n", "JO70IF           9e99\r\n");
     const std::string overflowingSerial = changed("14:02    1  OK1KPA", "14:02 9e99  OK1KPA");
+    // On the fifth line, after lines ended by a lone LF, a lone CR and CR LF.
+    std::string otherLineEnds = log;
+    otherLineEnds.replace(otherLineEnds.find("\r\n"), 2, "\n");
+    otherLineEnds.replace(otherLineEnds.find("\r\n"), 2, "\r");
+    const auto fifthLine = [&](std::string_view from, std::string_view to) {
+        std::string text = otherLineEnds;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string overflowingReceivedSerial =
+        fifthLine("59   59    11  JO70FN", "59   59  1e19  JO70FN");
+    const std::string pointsBetweenBlanks =
+        fifthLine("JO70FN             51\r\n", "JO70FN            1e5\r\n");
     const Case cases[] = {
         {"missing log, key at the report", "nosuchlog\rJO70AA\rAAx", nullptr,
          "\nFile not found\n" + kFatalEnd, "vhfedi: nosuchlog.dat: No such file or directory\n"},
@@ -135,11 +148,17 @@ TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
          "\nFile not found\n" + kFatalEnd, "vhfedi: nosuchlog.dat: No such file or directory\n"},
         {"missing log in a missing folder", "no/log\rJO70AA\rAAx", nullptr,
          "\nFile not found\n" + kFatalEnd, "vhfedi: no/log.dat: No such file or directory\n"},
-        // Numbers too big, taken from the log: errors of no file.
+        // Numbers too big, taken from the log: the line of the log and the value.
         {"points that overflow", "sample\rJO70EC\rNAx", &overflowingPoints,
-         "\nOverflow\n" + kFatalEnd, "vhfedi: Overflow\n"},
-        {"a serial that overflows", "sample\rJO70EC\rAAx", &overflowingSerial,
-         "\nOverflow\n" + kFatalEnd, "vhfedi: Overflow\n"},
+         "\nOverflow\n" + kFatalEnd,
+         "vhfedi: sample.dat:4: the logged points \"9e99\" do not fit (-32768 to 32767)\n"},
+        {"a sent serial that overflows", "sample\rJO70EC\rAAx", &overflowingSerial,
+         "\nOverflow\n" + kFatalEnd, "vhfedi: sample.dat:4: the serial \"9e99\" does not fit\n"},
+        {"a received serial that overflows", "sample\rJO70EC\rAAx", &overflowingReceivedSerial,
+         "\nOverflow\n" + kFatalEnd, "vhfedi: sample.dat:5: the serial \"1e19\" does not fit\n"},
+        {"points between blanks", "sample\rJO70EC\rNNx", &pointsBetweenBlanks,
+         "\nOverflow\n" + kFatalEnd,
+         "vhfedi: sample.dat:5: the logged points \"1e5\" do not fit (-32768 to 32767)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 
 #include "support/binary_run.h"
 #include "support/files.h"
+#include "textfiles/channels.h"
 #include "titlepage/catalogue.h"
 
 namespace vhfedi {
@@ -314,7 +315,7 @@ std::string ediWithoutRecords() {
 
 std::string binaryNoise() {
     std::mt19937 random(6);
-    std::string noise(256 * 1024, '\0');
+    std::string noise(kFileBlockSize, '\0');
     for (char& c : noise) {
         c = static_cast<char>(random() % 255);
         if (c == 26) c = 'Z';  // Ctrl-Z would end the file within its first few hundred bytes

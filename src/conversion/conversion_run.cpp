@@ -14,6 +14,7 @@
 #include "conversion/vhf_log_writer.h"
 #include "dupes/dupe_sheet.h"
 #include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 namespace {
@@ -35,14 +36,21 @@ public:
 
     // Converts pages until the input ends.
     void run() {
+        std::string line;  // the QSO line; its room serves every line
         for (;;) {
             showScreen(console_, BannerVersion::LetterO);
             for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
                 if (input_.atEnd()) return;
                 console_.printLineAt(10, 15, "konvertuje se qso ");
-                const auto startColumn = nextQsoLine(input_, totals_.logTitle, line_);
+                const auto startColumn = nextQsoLine(input_, totals_.logTitle, line);
                 if (!startColumn) return;
-                convertQso(parseQsoLine(line_, *startColumn, monthDigits_));
+                try {
+                    convertQso(parseQsoLine(line, *startColumn, monthDigits_));
+                } catch (const ValueError& error) {
+                    // Told with the place of the value, for the operator to find it in the log.
+                    throw RuntimeError(error.code(), answers_.baseName + ".dat",
+                                       input_.lineOfLastRead(), error.reason());
+                }
                 if (input_.atEnd()) return;
             }
             log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
@@ -128,7 +136,6 @@ private:
     ConversionTotals& totals_;
     DupeSheet& dupes_;
     InputFile& input_;         // channel 1
-    std::string_view line_;    // the QSO line, in the input's buffer until its next call
     MonthDigits monthDigits_;  // carried over from line to line
     DistanceMeter meter_;
     VhfLogWriter log_;

@@ -271,8 +271,8 @@ TEST(ConversionRun, AWriteFailureInALongLogStopsAtTheQsoBeingWritten) {
 
     Conversion failing("log\rJO70AA\rAN");
     {
-        // Below the first 256 KiB that the .log writes at once, above the .asc's share of them.
-        FileSizeLimit limit(200'000);
+        // Below the first block that the .log writes at once, above the .asc's share of it.
+        FileSizeLimit limit(kFileBlockSize * 3 / 4);
         EXPECT_THROW(failing.run(), RunEnded);
         ASSERT_TRUE(failing.stages.lastError.has_value());
         EXPECT_EQ(failing.stages.lastError->code(), kDeviceIoError);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "textfiles/channels.h"
+#include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -204,9 +205,13 @@ SerialDigits serialDigits(std::string_view serialText) {
             return kept.append(std::string_view(plain, count));
         }
     }
-    const double number = value(serialText);
-    if (number >= 1000 && number <= 9999) return kept.append(numberText(number));
-    return kept.append(std::string_view(numberText(number + 1000)).substr(1, 3));
+    try {
+        const double number = value(serialText);
+        if (number >= 1000 && number <= 9999) return kept.append(numberText(number));
+        return kept.append(std::string_view(numberText(number + 1000)).substr(1, 3));
+    } catch (const RuntimeError&) {
+        throw ValueError("the serial \"" + trim(serialText) + "\" does not fit");
+    }
 }
 
 QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits) {
@@ -238,13 +243,12 @@ QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& mont
     return record;
 }
 
-std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle,
-                               std::string_view& line) {
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line) {
     while (!input.atEnd()) {
         // What follows a comma is the rest of a note or a title, never a QSO line of its own:
         // "; rain, 2 hours off" must not become a QSO.
         const bool wholeLine = input.atLineStart();
-        line = input.readItemInPlace();
+        input.readItem(line);
         if (!wholeLine || !isQsoCandidate(line, logTitle)) continue;
         if (const auto s = findStartColumn(line)) return s;
     }

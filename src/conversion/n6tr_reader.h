@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "conversion/qso_record.h"
@@ -30,7 +31,7 @@ FixedText<5> mapBand(std::string_view prefix);
 // The digits of a serial field, its text read as `value` reads it: a serial from 1000 to 9999
 // keeps its four, rounded ("1043", "1e3" gives "1000"); any other keeps the second to fourth
 // characters of the number text of serial + 1000 ("7" gives "007", "10043" gives "104", "-5"
-// gives "95"). A number too large for a number text is an overflow (error 6).
+// gives "95"). A number too large for a number text is a ValueError.
 using SerialDigits = FixedText<4>;
 SerialDigits serialDigits(std::string_view serialText);
 
@@ -42,11 +43,10 @@ using MonthDigits = FixedText<2>;
 // month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
 QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits);
 
-// Reads items from the log until one is a QSO line, and gives its start column with `line` on
-// its text in the input's buffer, valid until the next call on the input; no value at the end of
-// the input.
+// Reads items from the log until one is a QSO line, and gives its start column with the line in
+// `line`; no value at the end of the input.
 // Only an item that starts its line is a candidate: one after a comma is passed over, and so is
 // a candidate without a start column.
-std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string_view& line);
+std::optional<int> nextQsoLine(InputFile& input, std::string_view logTitle, std::string& line);
 
 }  // namespace vhfedi

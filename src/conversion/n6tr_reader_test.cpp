@@ -235,7 +235,7 @@ std::vector<std::pair<std::string, int>> qsoLinesOf(const std::string& file) {
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
-    std::string_view line;
+    std::string line;
     std::vector<std::pair<std::string, int>> found;
     InputFile& input = channels.input(Channel::Dat);
     while (const auto s = nextQsoLine(input, title, line)) found.emplace_back(line, *s);
@@ -297,7 +297,7 @@ TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
     testing::TempDir dir;
     std::string file = "TITLE\r\n";
     std::vector<std::string> lines;
-    for (int i = 0; i < 6000; ++i) {  // past the end of the first 256 KiB read
+    for (int i = 0; file.size() < 2 * kFileBlockSize; ++i) {  // past the end of the first read
         lines.push_back("2CW  12-Jun-99 14:23 " + std::to_string(i) +
                         std::string(40 + i % 37, 'x'));
         file += "  " + lines.back() + (i % 2 ? "\r\n" : "\n");
@@ -306,7 +306,7 @@ TEST(NextQsoLine, LinesAcrossTheReadBuffersComeWhole) {
     Channels channels;
     channels.openForInput("log.dat", Channel::Dat);
     const std::string title = channels.readItem(Channel::Dat);
-    std::string_view line;
+    std::string line;
     std::vector<std::string> found;
     InputFile& input = channels.input(Channel::Dat);
     while (nextQsoLine(input, title, line)) found.emplace_back(line);

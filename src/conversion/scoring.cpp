@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "conversion/locator_geometry.h"
+#include "textfiles/runtime_error.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -18,11 +19,19 @@ std::int16_t ownSquareOr(std::int16_t points, std::string_view ownLocator,
     return locator == ownLocator ? 1 : points;
 }
 
+std::int16_t loggedPointsOf(std::string_view field) {
+    try {
+        return toInteger16(value(field));
+    } catch (const RuntimeError&) {
+        throw ValueError("the logged points \"" + trim(field) + "\" do not fit (-32768 to 32767)");
+    }
+}
+
 std::int16_t pointsOf(const QsoRecord& record, const StartAnswers& answers, DistanceMeter& meter) {
     if (answers.checkDistances) return pointsFor(meter, answers.ownLocator, record.locator);
     // The logged points are read first: points that do not fit end the run even for a QSO from
     // the own square.
-    return ownSquareOr(toInteger16(value(record.loggedPoints)), answers.ownLocator, record.locator);
+    return ownSquareOr(loggedPointsOf(record.loggedPoints), answers.ownLocator, record.locator);
 }
 
 }  // namespace

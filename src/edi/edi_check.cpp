@@ -63,7 +63,7 @@ public:
         : fileName_(fileName), bytes_(bytes), lines_(splitLines(bytes)) {}
 
     EdiCheck run() && {
-        checkName();
+        checkUploadLimits();
         findSections();
         checkLineEnds();
         checkOpeningLine();
@@ -79,7 +79,8 @@ public:
 private:
     // ---- The file
 
-    void checkName() {
+    // What the upload form refuses: a file over its size, a name without its endings.
+    void checkUploadLimits() {
         if (bytes_.size() > kUploadLimit) {
             findings_.warning(0, "the file has " + std::to_string(bytes_.size()) +
                                      " bytes: the upload form refuses a file over 500 KB (" +

@@ -1,15 +1,11 @@
 // Channels, buffered file reading and writing.
 #include "textfiles/channels.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -17,13 +13,6 @@
 
 namespace vhfedi {
 namespace {
-
-constexpr std::size_t kBufferSize = 256 * 1024;
-// Room past an input buffer's bytes for the scan that reads a word across their end.
-constexpr std::size_t kScanSlack = 16;
-// Room in an output buffer past kBufferSize for the write that fills it: more than a log's
-// longest line, so that only a longer write grows it.
-constexpr std::size_t kBufferSlack = 4096;
 
 int errorForErrno(int error) {
     switch (error) {
@@ -51,8 +40,22 @@ RuntimeError fileError(const std::string& name, int error) {
     return RuntimeError(errorForErrno(error), name, std::strerror(error));
 }
 
+// Room past an input buffer's block for the stop scan, which reads sixteen bytes at a step.
+constexpr std::size_t kScanSlack = 16;
+
+// A typed name holding a NUL byte would name another file for the system: error 64.
 void checkName(const std::string& name) {
     if (name.find('\0') != std::string::npos) throw RuntimeError(kBadFileName, name);
+}
+
+// Every byte, in as many writes as the disk takes; a write that takes none is an I/O error.
+void writeAll(const FileDescriptor& fd, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        std::size_t count = 0;
+        const int error = fd.write(bytes.data(), bytes.size(), count);
+        if (error != 0 || count == 0) throw fileError(name, error != 0 ? error : EIO);
+        bytes.remove_prefix(count);
+    }
 }
 
 }  // namespace
@@ -60,7 +63,8 @@ void checkName(const std::string& name) {
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {
         close();
-        fd_ = other.release();
+        disk_ = other.disk_;
+        fd_ = std::exchange(other.fd_, -1);
     }
     return *this;
 }
@@ -71,69 +75,57 @@ FileDescriptor::~FileDescriptor() {
 
 int FileDescriptor::close() {
     if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 || errno == EINTR ? 0 : errno;
+    return disk_->close(std::exchange(fd_, -1));
 }
 
 // ---- InputFile
 
 InputFile::InputFile(FileDescriptor fd, std::string name)
-    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kBufferSize + kScanSlack) {}
+    : fd_(std::move(fd)), name_(std::move(name)), buffer_(kFileBlockSize + kScanSlack) {}
 
 namespace {
 
 // Error 53 when the file does not exist.
-FileDescriptor openPlainFile(const std::string& name) {
+FileDescriptor openPlainFile(const std::string& name, Disk& disk) {
     checkName(name);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
+    int fd = -1;
+    if (const int error = disk.openForReading(name, fd)) {
         if (error == ENOENT || error == ENOTDIR) {
             throw RuntimeError(kFileNotFound, name, std::strerror(error));
         }
         throw fileError(name, error);
     }
-    FileDescriptor owner(fd);
+    FileDescriptor owner(disk, fd);
     // Only a plain file is read: a folder is no text, and a device such as /dev/full or /dev/zero
     // never ends, so one line of it would fill the memory.
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    Disk::Kind kind = Disk::Kind::Plain;
+    if (disk.kindOf(fd, kind) == 0 && kind != Disk::Kind::Plain) {
         throw RuntimeError(kPathFileAccessError, name,
-                           S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a plain file");
+                           kind == Disk::Kind::Folder ? std::strerror(EISDIR) : "Not a plain file");
     }
     return owner;
 }
 
 }  // namespace
 
-std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
-    FileDescriptor owner = openPlainFile(name);
+std::unique_ptr<InputFile> InputFile::open(const std::string& name, Disk& disk) {
+    FileDescriptor owner = openPlainFile(name, disk);
     return std::unique_ptr<InputFile>(new InputFile(std::move(owner), name));
 }
 
 bool InputFile::refill() {
     if (ended_) return false;
-    // The bytes of the read going on move to the front; the buffer grows only for a read
-    // longer than it.
-    char* const data = buffer_.data();
-    std::memmove(data, data + readStart_, filled_ - readStart_);
-    position_ -= readStart_;
-    filled_ -= readStart_;
-    readStart_ = 0;
-    if (filled_ == buffer_.size() - kScanSlack) buffer_.resize(2 * filled_ + kScanSlack);
-    for (;;) {
-        const ssize_t count =
-            ::read(fd_.get(), buffer_.data() + filled_, buffer_.size() - kScanSlack - filled_);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw fileError(name_, errno);
-        if (count == 0) {
-            ended_ = true;
-            return false;
-        }
-        filled_ += static_cast<std::size_t>(count);
-        return true;
+    std::size_t count = 0;
+    if (const int error = fd_.read(buffer_.data(), kFileBlockSize, count)) {
+        throw fileError(name_, error);
     }
+    if (count == 0) {
+        ended_ = true;
+        return false;
+    }
+    position_ = 0;
+    filled_ = count;
+    return true;
 }
 
 namespace {
@@ -141,7 +133,9 @@ namespace {
 // The first of `begin`..`end` that is `stop`, CR, LF or character 26, or `end`; it reads up to
 // fifteen bytes past `end`. Every byte of the log goes through this scan, sixteen at a time:
 // each byte is compared with the four, giving a byte of ones where it is one of them, and the
-// two halves of the sixteen are then looked at as words.
+// two halves of the sixteen are then looked at as words. It saves 6 to 8 % of a long log's
+// conversion against std::find_if, and without it the conversion with the dupe sheet falls
+// below its floor of 1.5 M lines/s (the bench's notes).
 const char* findStop(const char* begin, const char* end, char stop) {
     using Bytes = unsigned char __attribute__((vector_size(16)));
     const auto repeated = [](char c) { return Bytes{} + static_cast<unsigned char>(c); };
@@ -166,90 +160,78 @@ const char* findStop(const char* begin, const char* end, char stop) {
 
 }  // namespace
 
-std::size_t InputFile::findFrom(std::size_t from, char stop) {
-    for (;;) {
+void InputFile::readUpTo(char stop, std::string* kept) {
+    while (position_ < filled_ || refill()) {
         const char* const begin = buffer_.data() + position_;
         const char* const end = buffer_.data() + filled_;
-        const char* const found = findStop(begin + from, end, stop);
-        const auto offset = static_cast<std::size_t>(found - begin);
-        if (found != end || !refill()) return offset;
-        from = offset;
+        const char* const found = findStop(begin, end, stop);
+        if (kept != nullptr) kept->append(begin, found);
+        position_ += static_cast<std::size_t>(found - begin);
+        if (found != end) return;
     }
 }
 
 std::string InputFile::readLine() {
-    readStart_ = position_;
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
-    const std::size_t end = findFrom(0, '\n');
-    std::string line(buffer_.data() + position_, end);
-    position_ += end;
+    lastReadLine_ = line_;
+    std::string line;
+    readUpTo('\n', &line);
     skipLineEnd();
     afterComma_ = false;
-    readStart_ = position_;
     return line;
 }
 
 std::string InputFile::readItem() {
-    return std::string(readItemInPlace());
+    std::string item;
+    readItem(item);
+    return item;
 }
 
 void InputFile::readItem(std::string& item) {
-    item = readItemInPlace();
-}
-
-std::string_view InputFile::readItemInPlace() {
-    readStart_ = position_;
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
+    lastReadLine_ = line_;
+    item.clear();
     int c = peek();
     while (c == ' ') {
         ++position_;
         c = peek();
     }
-    // The item's place from readStart_, which a refill keeps as it moves the bytes.
-    std::size_t first = position_ - readStart_;
-    std::size_t length = 0;
-    std::size_t end = 0;  // from position_: the comma, the line end or the end of the file
     if (c == '"') {
-        ++first;
-        const std::size_t close = findFrom(1, '"');
-        length = close - 1;
-        end = close;
+        ++position_;
+        readUpTo('"', &item);
         // Whatever follows the closing quote up to the comma or the line end is dropped.
-        if (position_ + close < filled_ && buffer_[position_ + close] == '"') {
-            end = findFrom(close + 1, ',');
+        if (peek() == '"') {
+            ++position_;
+            readUpTo(',', nullptr);
         }
     } else {
-        end = findFrom(0, ',');
-        length = end;
-        while (length > 0 && buffer_[position_ + length - 1] == ' ') --length;
+        readUpTo(',', &item);
+        item.erase(item.find_last_not_of(' ') + 1);
     }
-    position_ += end;
-    c = peek();
-    afterComma_ = c == ',';
+    afterComma_ = peek() == ',';
     if (afterComma_) {
         ++position_;
     } else {
         skipLineEnd();
     }
-    const std::string_view item(buffer_.data() + readStart_ + first, length);
-    readStart_ = position_;
-    return item;
 }
 
 // ---- OutputFile
 
 OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
-    : fd_(std::move(fd)),
-      name_(std::move(name)),
-      writeThrough_(writeThrough),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize + kBufferSlack)),
-      capacity_(kBufferSize + kBufferSlack) {}
+    : fd_(std::move(fd)), name_(std::move(name)), writeThrough_(writeThrough) {
+    // Room for the write that brings it to a block, however long, without moving what waits:
+    // the pages not written to cost no memory.
+    buffer_.reserve(2 * kFileBlockSize);
+}
 
-std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, bool writeThrough) {
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, Disk& disk,
+                                               bool writeThrough) {
     checkName(name);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw fileError(name, errno);
-    return std::unique_ptr<OutputFile>(new OutputFile(FileDescriptor(fd), name, writeThrough));
+    int fd = -1;
+    if (const int error = disk.create(name, fd)) throw fileError(name, error);
+    return std::unique_ptr<OutputFile>(
+        new OutputFile(FileDescriptor(disk, fd), name, writeThrough));
 }
 
 OutputFile::~OutputFile() {
@@ -260,38 +242,28 @@ OutputFile::~OutputFile() {
     }
 }
 
-void OutputFile::grow(std::size_t count) {
-    const std::size_t capacity = std::max(used_ + count, 2 * capacity_);
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    std::memcpy(buffer.get(), buffer_.get(), used_);
-    buffer_ = std::move(buffer);
-    capacity_ = capacity;
-}
-
 void OutputFile::written(bool lineEnded) {
     if (lineEnded && writeThrough_) flush();
-    // Written out after the write that brings it to kBufferSize, whatever that write is.
-    if (used_ >= kBufferSize) flush();
+    // Written out after the write that brings it to kFileBlockSize, whatever that write is.
+    if (buffer_.size() >= kFileBlockSize) flush();
 }
 
 Printer& OutputFile::print(std::string_view text) {
-    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+    buffer_.append(text);
     column_ += static_cast<int>(text.size());
     written(false);
     return *this;
 }
 
 Printer& OutputFile::endLine() {
-    std::memcpy(room(2), "\r\n", 2);
+    buffer_.append("\r\n");
     column_ = 1;
     written(true);
     return *this;
 }
 
 Printer& OutputFile::printLine(std::string_view text) {
-    char* const out = room(text.size() + 2);
-    if (!text.empty()) std::memcpy(out, text.data(), text.size());
-    std::memcpy(out + text.size(), "\r\n", 2);
+    buffer_.append(text).append("\r\n");
     column_ = 1;
     written(true);
     return *this;
@@ -299,30 +271,24 @@ Printer& OutputFile::printLine(std::string_view text) {
 
 void OutputFile::blanks(int count) {
     if (count <= 0) return;
-    const auto size = static_cast<std::size_t>(count);
-    std::memset(room(size), ' ', size);
+    buffer_.append(static_cast<std::size_t>(count), ' ');
     column_ += count;
     written(false);
 }
 
 void OutputFile::flush() {
-    std::size_t done = 0;
-    while (done < used_) {
-        const ssize_t count = ::write(fd_.get(), buffer_.get() + done, used_ - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            const int error = count < 0 ? errno : EIO;
-            // What could not be written is dropped: it is reported once, not written again.
-            used_ = 0;
-            throw fileError(name_, error);
-        }
-        done += static_cast<std::size_t>(count);
+    try {
+        writeAll(fd_, buffer_, name_);
+    } catch (const RuntimeError&) {
+        // What could not be written is dropped: it is reported once, not written again.
+        buffer_.clear();
+        throw;
     }
-    used_ = 0;
+    buffer_.clear();
 }
 
 void OutputFile::close() {
-    if (fd_.get() < 0) return;
+    if (!fd_.isOpen()) return;
     try {
         flush();
     } catch (...) {
@@ -344,9 +310,11 @@ const Channels::Slot& Channels::slot(Channel channel) const {
 }
 
 std::size_t Channels::slotIndex(Channel channel) {
-    const int number = static_cast<int>(channel);
-    if (number < 1 || number > kCount) throw RuntimeError(kBadFileNumber);
-    return static_cast<std::size_t>(number - 1);
+    // The slot of each channel, from 1, in the order of Channel.
+    constexpr std::array<std::size_t, 8> kSlots{1, 2, 3, 4, 1, 2, 3, 4};
+    const auto index = static_cast<std::size_t>(channel);
+    if (index >= kSlots.size()) throw RuntimeError(kBadFileNumber);
+    return kSlots[index] - 1;
 }
 
 bool Channels::isOpen(Channel channel) const {
@@ -356,16 +324,19 @@ bool Channels::isOpen(Channel channel) const {
 
 void Channels::openForInput(const std::string& name, Channel channel) {
     if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen, name);
-    slot(channel).input = InputFile::open(name);
+    slot(channel).input = InputFile::open(name, disk_);
 }
 
 void Channels::openForOutput(const std::string& name, Channel channel, bool writeThrough) {
     if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen, name);
-    slot(channel).output = OutputFile::create(name, writeThrough);
+    slot(channel).output = OutputFile::create(name, disk_, writeThrough);
 }
 
 void Channels::close(Channel channel) {
-    Slot& s = slot(channel);
+    closeSlot(slot(channel));
+}
+
+void Channels::closeSlot(Slot& s) {
     s.input.reset();
     if (s.output) {
         auto file = std::move(s.output);
@@ -375,9 +346,9 @@ void Channels::close(Channel channel) {
 
 void Channels::closeAll() {
     std::optional<RuntimeError> firstError;
-    for (int number = 1; number <= kCount; ++number) {
+    for (Slot& s : slots_) {
         try {
-            close(static_cast<Channel>(number));
+            closeSlot(s);
         } catch (const RuntimeError& error) {
             if (!firstError) firstError = error;
         }
@@ -412,41 +383,37 @@ void Channels::readItem(Channel channel, std::string& item) {
 
 // ---- Whole files
 
-std::string readWholeFile(const std::string& name) {
-    const FileDescriptor fd = openPlainFile(name);
+std::string readWholeFile(const std::string& name, Disk& disk) {
+    const FileDescriptor fd = openPlainFile(name, disk);
     std::string bytes;
     char block[64 * 1024];
     for (;;) {
-        const ssize_t count = ::read(fd.get(), block, sizeof block);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw fileError(name, errno);
+        std::size_t count = 0;
+        if (const int error = fd.read(block, sizeof block, count)) throw fileError(name, error);
         if (count == 0) return bytes;
-        bytes.append(block, static_cast<std::size_t>(count));
+        bytes.append(block, count);
     }
 }
 
-void replaceWholeFile(const std::string& name, std::string_view bytes) {
+void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk) {
     checkName(name);
     const std::string temporary = name + ".tmp";
-    // Whatever step fails, the file keeps its old content and the temporary one goes; the
-    // operator knows the file, not its temporary name.
-    const auto failure = [&](int error) {
-        ::unlink(temporary.c_str());
-        return fileError(name, error);
-    };
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) throw failure(errno);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t count = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) throw failure(count < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(count);
+    try {
+        int fd = -1;
+        if (const int error = disk.create(temporary, fd)) throw fileError(name, error);
+        FileDescriptor file(disk, fd);
+        writeAll(file, bytes, name);
+        // On the disk before the name points at it: a crash after the rename must not leave an
+        // empty file where the old one was.
+        if (const int error = file.sync()) throw fileError(name, error);
+        if (const int error = file.close()) throw fileError(name, error);
+        if (const int error = disk.rename(temporary, name)) throw fileError(name, error);
+    } catch (const RuntimeError&) {
+        // Whatever step failed, the file keeps its old content and the temporary one goes; the
+        // operator knows the file, not its temporary name.
+        disk.unlink(temporary);
+        throw;
     }
-    // On the disk before the name points at it: a crash after the rename must not leave an
-    // empty file where the old one was.
-    if (::fsync(fd.get()) != 0) throw failure(errno);
-    if (const int error = fd.close(); error != 0) throw failure(error);
-    if (::rename(temporary.c_str(), name.c_str()) != 0) throw failure(errno);
 }
 
 }  // namespace vhfedi

@@ -7,55 +7,65 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "textfiles/disk.h"
 #include "textfiles/printer.h"
 
 namespace vhfedi {
 
-// Owns one open file descriptor.
+// Files are read, and written out, in blocks of this many bytes.
+inline constexpr std::size_t kFileBlockSize = 256 * 1024;
+
+// One open file of a Disk, closed when it goes.
 class FileDescriptor {
 public:
     FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor(Disk& disk, int fd) : disk_(&disk), fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : disk_(other.disk_), fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept;
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor();
 
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
+    bool isOpen() const { return fd_ >= 0; }
+    int read(char* into, std::size_t size, std::size_t& count) const {
+        return disk_->read(fd_, into, size, count);
     }
-    // Closes the descriptor; returns the errno of a failed close, 0 on success.
+    int write(const char* bytes, std::size_t size, std::size_t& count) const {
+        return disk_->write(fd_, bytes, size, count);
+    }
+    int sync() const { return disk_->sync(fd_); }
+    // Closes the file; the errno of a failed close, 0 on success.
     int close();
 
 private:
+    Disk* disk_ = nullptr;
     int fd_ = -1;
 };
 
 // A text file read from its start. A character 26 (Ctrl-Z) ends the file; a line ends at CR LF,
-// at a lone LF or at a lone CR.
+// at a lone LF or at a lone CR. Every read copies what it gives out of the file's buffer.
 class InputFile {
 public:
     // Error 53 when the file does not exist.
-    static std::unique_ptr<InputFile> open(const std::string& name);
+    static std::unique_ptr<InputFile> open(const std::string& name, Disk& disk);
 
     bool atEnd() { return peek() < 0; }
     // The rest of the current line without its line end; error 62 at the end of the file.
     std::string readLine();
-    // One free-format item (see readItem in Channels); error 62 at the end of the file.
+    // One free-format item (see readItem in Channels); error 62 at the end of the file. The
+    // second form reuses the string's room, for a reader of many items.
     std::string readItem();
     void readItem(std::string& item);
-    // The same item where it stands in the file's buffer, valid until the next call on the file
-    // (atEnd too: a refill may overwrite it).
-    std::string_view readItemInPlace();
     // False when the last item read ended at a comma: the next item is then the rest of a line,
     // not a line of its own.
     bool atLineStart() const { return !afterComma_; }
+    // The line the last item or line read stands on, counted as an editor counts: the first
+    // line is 1, and CR LF, a lone LF and a lone CR each end one.
+    std::size_t lineOfLastRead() const { return lastReadLine_; }
 
 private:
     InputFile(FileDescriptor fd, std::string name);
@@ -66,36 +76,41 @@ private:
         ended_ = true;
         return -1;
     }
-    // Reads on into the buffer, after the bytes from readStart_ on; false at the end of the file.
+    // The next block of the file in place of the buffer's bytes, all of them read; false at the
+    // end of the file.
     bool refill();
     void skipLineEnd() {
         const int c = peek();
         if (c == '\n') {
             ++position_;
+            ++line_;
         } else if (c == '\r') {
             ++position_;
+            ++line_;
             if (peek() == '\n') ++position_;
         }
     }
-    // The offset from position_ of the first `stop`, CR, LF or character 26 at offset `from` or
-    // after, or of the end of the file; every byte before it is then in the buffer.
-    std::size_t findFrom(std::size_t from, char stop);
+    // Reads up to the first `stop`, CR, LF or character 26, or to the end of the file, and
+    // appends what it read to `kept` unless that is null; the byte that stopped it stays unread.
+    void readUpTo(char stop, std::string* kept);
 
     FileDescriptor fd_;
     std::string name_;  // for the errors
     std::vector<char> buffer_;
-    std::size_t readStart_ = 0;  // where the read going on began: a refill keeps its bytes
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool ended_ = false;
     bool afterComma_ = false;
+    std::size_t line_ = 1;  // the line at position_
+    std::size_t lastReadLine_ = 0;
 };
 
 // A text file created empty and written in order. Writes are buffered unless the file writes
 // through; a failed write, flush or close raises error 61 (disk full) or another file error.
 class OutputFile : public Printer {
 public:
-    static std::unique_ptr<OutputFile> create(const std::string& name, bool writeThrough);
+    static std::unique_ptr<OutputFile> create(const std::string& name, Disk& disk,
+                                              bool writeThrough);
     ~OutputFile() override;
 
     Printer& print(std::string_view text) override;
@@ -113,15 +128,6 @@ protected:
 
 private:
     OutputFile(FileDescriptor fd, std::string name, bool writeThrough);
-    // Where the next `count` characters go, counted as waiting; grows the buffer only for a
-    // write longer than its slack.
-    char* room(std::size_t count) {
-        if (capacity_ - used_ < count) grow(count);
-        char* out = buffer_.get() + used_;
-        used_ += count;
-        return out;
-    }
-    void grow(std::size_t count);
     // After every print: a line end of a file that writes through, and a full buffer, are
     // written out.
     void written(bool lineEnded);
@@ -129,29 +135,33 @@ private:
     FileDescriptor fd_;
     std::string name_;  // for the errors
     bool writeThrough_;
-    // Its first used_ characters wait to be written; those after them are not initialised.
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_;
-    std::size_t used_ = 0;
+    std::string buffer_;  // what waits to be written
     int column_ = 1;
 };
 
-// The four channels of a run, each named after the files it carries in turn: a file is opened
-// on the channel of its name, and two files of one channel are never open at the same time.
-enum class Channel : int {
-    Dat = 1,          // <name>.dat while the conversion reads it
-    WorkingFile = 1,  // reg1test.dat from the title page on
-    Log = 2,          // <name>.log while the conversion writes it
-    Edi = 2,          // the EDI file <CALL>.edi
-    ExchangeOut = 3,  // <name>.asc while the conversion writes it
-    Backup = 3,       // reg1test.bak
-    DupeSheet = 4,    // <name>.abc
-    ExchangeIn = 4,   // <name>.asc while the EDI writer reads it
+// The files of a run, each opened on the channel of its own name. The channels share four
+// slots, numbered 1 to 4 as the operator's files were: a channel's file goes into its slot, and
+// a slot holds one file at a time (error 55 for a second).
+enum class Channel {
+    Dat,          // <name>.dat while the conversion reads it: slot 1
+    Log,          // <name>.log while the conversion writes it: slot 2
+    ExchangeOut,  // <name>.asc while the conversion writes it: slot 3
+    DupeSheet,    // <name>.abc: slot 4
+    WorkingFile,  // reg1test.dat from the title page on: slot 1
+    Edi,          // the EDI file <CALL>.edi: slot 2
+    Backup,       // reg1test.bak: slot 3
+    ExchangeIn,   // <name>.asc while the EDI writer reads it: slot 4
 };
 
+// The channels' files are those of their Disk, the system's unless a test gives another.
 class Channels {
 public:
-    static constexpr int kCount = 4;
+    static constexpr int kSlotCount = 4;
+
+    explicit Channels(Disk& disk = systemDisk()) : disk_(disk) {}
+    Channels(const Channels&) = delete;
+    Channels& operator=(const Channels&) = delete;
+    Disk& disk() const { return disk_; }
 
     void openForInput(const std::string& name, Channel channel);
     // writeThrough: every line reaches the disk when it ends (the working file).
@@ -176,21 +186,23 @@ private:
         std::unique_ptr<InputFile> input;
         std::unique_ptr<OutputFile> output;
     };
-    // Error 52 for a value outside the four channels.
+    // Error 52 for a value that is no channel.
     static std::size_t slotIndex(Channel channel);
     Slot& slot(Channel channel);
     const Slot& slot(Channel channel) const;
+    static void closeSlot(Slot& s);
 
-    std::array<Slot, kCount> slots_;
+    Disk& disk_;
+    std::array<Slot, kSlotCount> slots_;
 };
 
 // Every byte of a plain file, a character 26 and what follows it included; error 53 when the
 // file does not exist.
-std::string readWholeFile(const std::string& name);
+std::string readWholeFile(const std::string& name, Disk& disk = systemDisk());
 
 // Makes `bytes` the content of the file `name` without ever leaving it half written: they go to
 // `name` + ".tmp" in the same folder, which is renamed over `name` once it is whole. A failed
 // step leaves `name` as it was, removes the temporary file and raises the error as one of `name`.
-void replaceWholeFile(const std::string& name, std::string_view bytes);
+void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk = systemDisk());
 
 }  // namespace vhfedi

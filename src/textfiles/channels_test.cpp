@@ -81,14 +81,13 @@ TEST(ReadItem, EndsAtACommaOrLineEndKeepsQuotedTextAndStopsAtCtrlZ) {
     for (const auto& c : cases) EXPECT_EQ(allItems(c.content), c.items) << c.name;
 }
 
-// Items and line ends that end at the last byte of the 256 KiB read block, or run into the
+// Items and line ends that end at the last byte of the read block, or run into the
 // next, come back as they do from a short file.
 TEST(ReadItem, AcrossTheEndOfTheReadBlock) {
-    constexpr std::size_t kBlock = 256 * 1024;
     for (const std::string tail :
          {"ab \r\ncd\r\n", "ab,cd\r\n", "\"q\" x\r\ny\n", "a\rb\r", "   \r\nz", "x\x1a"}) {
         const Items tailItems = allItems(tail);
-        for (std::size_t before = kBlock - 6; before <= kBlock + 1; ++before) {
+        for (std::size_t before = kFileBlockSize - 6; before <= kFileBlockSize + 1; ++before) {
             const std::string line(before - 2, 'p');
             Items expected{line};
             expected.insert(expected.end(), tailItems.begin(), tailItems.end());
@@ -98,28 +97,61 @@ TEST(ReadItem, AcrossTheEndOfTheReadBlock) {
 }
 
 // Items and lines longer than the read block, even several blocks, come whole, and so do the
-// ones after them; an item read in place is its text wherever it ends in the block.
-TEST(ReadItem, LongerThanTheReadBlockAndInPlace) {
-    constexpr std::size_t kBlock = 256 * 1024;
-    const std::string longItem(2 * kBlock + 3, 'L');
-    const std::string longQuoted(kBlock + 1, 'q');
+// ones after them; an item read keeps its text whatever is read after it.
+TEST(ReadItem, LongerThanTheReadBlockAndKeptAfterTheNextRead) {
+    const std::string longItem(2 * kFileBlockSize + 3, 'L');
+    const std::string longQuoted(kFileBlockSize + 1, 'q');
     const std::string content =
         longItem + ",tail  \r\n\"" + longQuoted + "\" dropped\r\n" + longItem + "\n";
     EXPECT_EQ(allItems(content), (Items{longItem, "tail", longQuoted, longItem}));
     EXPECT_EQ(allLines(content),
               (Items{longItem + ",tail  ", "\"" + longQuoted + "\" dropped", longItem}));
 
-    for (std::size_t before = kBlock - 4; before <= kBlock + 1; ++before) {
+    for (std::size_t before = kFileBlockSize - 4; before <= kFileBlockSize + 1; ++before) {
         TempDir dir;
         const std::string first(before, 'p');
         writeFile("in.txt", first + "\r\n  second  \r\nthird");
         Channels channels;
         channels.openForInput("in.txt", Channel::Dat);
         InputFile& input = channels.input(Channel::Dat);
-        EXPECT_EQ(input.readItemInPlace(), first) << before;
-        EXPECT_EQ(input.readItemInPlace(), "second") << before;
-        EXPECT_EQ(input.readItemInPlace(), "third") << before;
+        std::string item;
+        input.readItem(item);
+        const std::string second = input.readItem();
+        EXPECT_EQ(item, first) << before;
+        EXPECT_EQ(second, "second") << before;
+        input.readItem(item);
+        EXPECT_EQ(item, "third") << before;
         EXPECT_TRUE(input.atEnd());
+    }
+}
+
+// The line of each item as an editor shows it, a CR LF split by the end of the read block too.
+TEST(ReadItem, LineOfEachItemCountedAsAnEditorCounts) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::size_t> lines;
+    } cases[] = {
+        {"CR LF, LF, lone CR", "a\r\nb\nc\rd\r\n", {1, 2, 3, 4}},
+        {"items after commas", "a, b,c\r\nd,\r\n", {1, 1, 1, 2, 2}},
+        {"empty lines and a lone CR before a LF", "\r\n\r\r\nx\n\ny", {1, 2, 3, 4, 5, 6}},
+        {"an open quote ends at the line end", "\"q\r\n\"r\"s,t\rz", {1, 2, 2, 3}},
+        {"CR LF across the read block",
+         std::string(kFileBlockSize - 1, 'p') + "\r\nx\r\ny",
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile("in.txt", c.content);
+        Channels channels;
+        channels.openForInput("in.txt", Channel::Dat);
+        InputFile& input = channels.input(Channel::Dat);
+        std::vector<std::size_t> lines;
+        while (!input.atEnd()) {
+            input.readItem();
+            lines.push_back(input.lineOfLastRead());
+        }
+        EXPECT_EQ(lines, c.lines) << c.name;
     }
 }
 
@@ -226,7 +258,7 @@ TEST(Channels, FullDiskIsAnErrorAtCloseOrAtTheLine) {
     EXPECT_EQ(errorOf([&] { channels.closeAll(); }), 0);  // the failed line is not written again
 }
 
-// The buffer is written out after the write that brings it to 256 KiB, whatever the writes
+// The buffer is written out after the write that brings it to a block, whatever the writes
 // are: on a full disk the error comes at that line, not before it and not later.
 TEST(Channels, FullDiskSurfacesAtTheLineThatFillsTheBuffer) {
     TempDir dir;
@@ -234,9 +266,11 @@ TEST(Channels, FullDiskSurfacesAtTheLineThatFillsTheBuffer) {
     Channels channels;
     channels.openForOutput("full.txt", Channel::Log);
     auto& out = channels.output(Channel::Log);
-    // 1024 bytes with CR LF: the 256th line fills the buffer exactly.
+    // 1024 bytes with CR LF: the last of a block's lines fills the buffer exactly.
     const std::string line(1022, 'x');
-    for (int i = 1; i < 256; ++i) {
+    constexpr std::size_t kLines = kFileBlockSize / 1024;
+    static_assert(kLines * 1024 == kFileBlockSize);
+    for (std::size_t i = 1; i < kLines; ++i) {
         if (i % 2 == 0) {
             out.printLine(line);
         } else {
@@ -308,15 +342,15 @@ TEST(WholeFiles, ReplacedOnlyOnceTheNewContentIsWhole) {
     EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
 }
 
-// Nothing can be created in the folder: the old file stays as it was.
-TEST(WholeFiles, FolderClosedToWritingKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a folder closed to writing";
+// Nothing can be created in the folder. The fake disk's tests give the same error to root too.
+TEST(WholeFiles, NotReplacedInAFolderThatCannotBeWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a folder without write permission";
     TempDir dir;
     std::filesystem::create_directory("sub");
     writeFile("sub/file.bak", "old\r\n");
     std::filesystem::permissions(
         "sub", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_EQ(errorOf([] { replaceWholeFile("sub/file.bak", "new\r\n"); }), kPermissionDenied);
+    EXPECT_EQ(errorOf([] { replaceWholeFile("sub/file.bak", "newer\r\n"); }), kPermissionDenied);
     std::filesystem::permissions("sub", std::filesystem::perms::owner_all);
     EXPECT_EQ(readFile("sub/file.bak"), "old\r\n");
     EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});

@@ -47,8 +47,11 @@ std::string shownOnStderr(std::string_view name) {
 }
 
 std::string RuntimeError::description() const {
-    if (file_.empty()) return text_;
-    return shownOnStderr(file_) + ": " + (reason_.empty() ? text_ : reason_);
+    const std::string& told = reason_.empty() ? text_ : reason_;
+    if (file_.empty()) return told;
+    std::string place = shownOnStderr(file_);
+    if (line_ > 0) place += ":" + std::to_string(line_);
+    return place + ": " + told;
 }
 
 }  // namespace vhfedi

@@ -2,6 +2,7 @@
 // and the ways a run can end from deep inside a stage.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -44,18 +45,33 @@ public:
           text_(errorMessage(code)),
           file_(std::move(file)),
           reason_(std::move(reason)) {}
+    // An error of what stands on a line of the file (counted from 1).
+    RuntimeError(int code, std::string file, std::size_t line, std::string reason)
+        : RuntimeError(code, std::move(file), std::move(reason)) {
+        line_ = line;
+    }
     int code() const { return code_; }
     const char* what() const noexcept override { return text_.c_str(); }
     const std::string& file() const { return file_; }
-    // "<file>: <reason>", or the message alone when no file is known; control characters of a
-    // typed file name show as '?'.
+    const std::string& reason() const { return reason_; }
+    // "<file>: <reason>" or "<file>:<line>: <reason>", or without a file the reason or the
+    // message alone; control characters of a typed file name show as '?'.
     std::string description() const;
 
 private:
     int code_;
     std::string text_;
     std::string file_;
+    std::size_t line_ = 0;  // 0: the error is of the whole file
     std::string reason_;
+};
+
+// A value read from a file that the run cannot hold (error 6), told by what the value is and
+// its characters: the serial "9e99" does not fit. Whoever reads the file knows the line the
+// value stands on, and tells the error with the file and the line.
+class ValueError : public RuntimeError {
+public:
+    explicit ValueError(std::string reason) : RuntimeError(kOverflow, {}, std::move(reason)) {}
 };
 
 // How a run ended; each maps to its own exit status.

@@ -86,7 +86,13 @@ TEST(RuntimeErrorDescription, FileLayerNamesTheFileAndTheOsReason) {
              c.openForOutput("other.txt", Channel::Dat);
          },
          kFileAlreadyOpen, "other.txt: File already open"},
-        {"no such channel", [](Channels& c) { c.close(static_cast<Channel>(5)); }, kBadFileNumber,
+        {"opened on the slot of another channel's open file",
+         [](Channels& c) {
+             c.openForInput("short.txt", Channel::Dat);
+             c.openForOutput("other.txt", Channel::WorkingFile);
+         },
+         kFileAlreadyOpen, "other.txt: File already open"},
+        {"no such channel", [](Channels& c) { c.close(static_cast<Channel>(99)); }, kBadFileNumber,
          "Bad file name or number"},
     };
     if (fs::exists("/dev/zero")) {

@@ -45,9 +45,9 @@ void TitlePageDialogue::startTitlePage() {
 void TitlePageDialogue::backUpWorkingFile() {
     const bool complete =
         WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel);
-    std::string backup = readWholeFile(WorkingFile::kName);
+    std::string backup = readWholeFile(WorkingFile::kName, channels_.disk());
     if (!complete && backupIsComplete()) {
-        std::string oldBackup = readWholeFile(WorkingFile::kBackupName);
+        std::string oldBackup = readWholeFile(WorkingFile::kBackupName, channels_.disk());
         auto merged = WorkingFile::backupAfterShortRun(backup, oldBackup);
         if (!merged) {
             keptRemarks_ = WorkingFile::remarksOf(oldBackup);
@@ -55,7 +55,7 @@ void TitlePageDialogue::backUpWorkingFile() {
         }
         backup = std::move(*merged);
     }
-    replaceWholeFile(WorkingFile::kBackupName, backup);
+    replaceWholeFile(WorkingFile::kBackupName, backup, channels_.disk());
     keptRemarks_ = WorkingFile::remarksOf(backup);
 }
 
