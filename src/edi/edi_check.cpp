@@ -81,17 +81,16 @@ private:
 
     void checkName() {
         if (bytes_.size() > kUploadLimit) {
-            findings_.warning(0, "the file has " + std::to_string(bytes_.size()) +
-                                     " bytes: the upload form refuses a file over 500 KB (" +
-                                     std::to_string(kUploadLimit) + " bytes)");
+            findings_.error(0, "the file has " + std::to_string(bytes_.size()) +
+                                   " bytes: the upload form refuses a file over 500 KB (" +
+                                   std::to_string(kUploadLimit) + " bytes)");
         }
         const std::size_t slash = fileName_.rfind('/');
         const std::string_view name =
             slash == std::string_view::npos ? fileName_ : fileName_.substr(slash + 1);
         const std::string_view extension = name.size() >= 4 ? name.substr(name.size() - 4) : "";
         if (!equalNoCase(extension, ".edi") && !equalNoCase(extension, ".txt")) {
-            findings_.warning(0,
-                              "the name does not end in .edi or .txt: the upload form refuses it");
+            findings_.error(0, "the name does not end in .edi or .txt: the upload form refuses it");
         }
     }
 

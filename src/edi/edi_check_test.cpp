@@ -163,7 +163,7 @@ TEST(EdiCheck, FileRules) {
          {}},
         {"over the upload limit",
          damaged({{"[QSORecords", std::string(512000, 'x') + "\r\n[QSORecords"}}),
-         {{0, W, "the upload form refuses a file over 500 KB (512000 bytes)"}}},
+         {{0, E, "the upload form refuses a file over 500 KB (512000 bytes)"}}},
         {"just at the upload limit",
          damaged(
              {{"[QSORecords", std::string(512000 - kClean.size() - 2, 'x') + "\r\n[QSORecords"}}),
@@ -188,7 +188,7 @@ TEST(EdiCheck, NamesTheUploadFormsTake) {
     for (const char* name : {"OK1ABC.LOG", "OK1ABC", "OK1ABC.edi.bak", "edi", "x.edi/OK1ABC"}) {
         SCOPED_TRACE(name);
         expectFindings(checkEdiFile(name, kClean),
-                       {{0, W, "the name does not end in .edi or .txt: the upload form refuses"}});
+                       {{0, E, "the name does not end in .edi or .txt: the upload form refuses"}});
     }
 }
 
@@ -297,6 +297,21 @@ TEST(EdiCheck, StationValues) {
          with("SPowe=300", "SPowe=1.500,5"),
          {{24, E, "the leading number only, 1.500 W"}}},
         {"power with a decimal point", with("SPowe=300", "SPowe=0.5"), {}},
+        {"power with its unit W",
+         with("SPowe=300", "SPowe=300W"),
+         {{24, W, "SPowe=\"300W\" carries its unit: the robot reads 300"}}},
+        {"power, a blank and a small w",
+         with("SPowe=300", "SPowe=1,5 w"),
+         {{24, W, "SPowe=\"1,5 w\" carries its unit: the robot reads 1,5"}}},
+        {"power, blanks and W", with("SPowe=300", "SPowe=25   W"), {{24, W, "reads 25"}}},
+        {"power and a word",
+         with("SPowe=300", "SPowe=300 Watt PEP"),
+         {{24, E, "is not a number: the robot reads the leading number only, 300 W"}}},
+        {"power with its unit twice",
+         with("SPowe=300", "SPowe=300 W W"),
+         {{24, E, "the leading number only, 300 W"}}},
+        {"power and a blank", with("SPowe=300", "SPowe=300 "), {{24, E, "is not a number"}}},
+        {"the unit alone", with("SPowe=300", "SPowe=W"), {{24, E, "reads no number from it"}}},
         {"power not given", with("SPowe=300", "SPowe="), {}},
         {"home BBS and e-mail",
          with("RHBBS=ok1abc", "RHBBS=OK0PPR;ok1abc"),
