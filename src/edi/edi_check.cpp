@@ -38,16 +38,19 @@ struct Line {
     LineEnd end = LineEnd::CrLf;
 };
 
-// Lines end at LF, as the robots cut them; the CR before it belongs to the line end.
+// Lines end at LF, as the robots cut them, the CR before it belonging to the line end; a file
+// that holds no LF is cut at CR.
 std::vector<Line> splitLines(std::string_view bytes) {
+    const char cut = bytes.find('\n') == std::string_view::npos ? '\r' : '\n';
     std::vector<Line> lines;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', at);
-        const std::size_t stop = lf == std::string_view::npos ? bytes.size() : lf;
-        Line line{bytes.substr(at, stop - at),
-                  lf == std::string_view::npos ? LineEnd::None : LineEnd::Lf};
-        if (line.text.ends_with('\r')) {
+        const std::size_t found = bytes.find(cut, at);
+        const std::size_t stop = found == std::string_view::npos ? bytes.size() : found;
+        Line line{bytes.substr(at, stop - at), found == std::string_view::npos ? LineEnd::None
+                                               : cut == '\r'                   ? LineEnd::Cr
+                                                                               : LineEnd::Lf};
+        if (cut == '\n' && line.text.ends_with('\r')) {
             line.text.remove_suffix(1);
             line.end = line.end == LineEnd::Lf ? LineEnd::CrLf : LineEnd::Cr;
         }
@@ -63,8 +66,9 @@ public:
         : fileName_(fileName), bytes_(bytes), lines_(splitLines(bytes)) {}
 
     EdiCheck run() && {
-        checkName();
         findSections();
+        if (!isEdiFile()) return std::move(check_);
+        checkName();
         checkLineEnds();
         checkOpeningLine();
         readHeader();
@@ -115,10 +119,40 @@ private:
         }
     }
 
+    // A file that is empty, or that neither opens as one nor has records, is something else
+    // given by mistake: its one finding says so, and nothing in it is looked for.
+    bool isEdiFile() {
+        const std::string_view notEdi = "not an EDI file: ";
+        if (bytes_.empty()) {
+            check_.findings.push_back({0, FindingKind::Error, std::string(notEdi) + "it is empty"});
+        } else if (lines_[0].text != "[REG1TEST;1]" && recordsAt_ == lines_.size()) {
+            check_.findings.push_back(
+                {0, FindingKind::Error,
+                 std::string(notEdi) +
+                     "it neither begins with [REG1TEST;1] nor holds a [QSORecords;N] line"});
+        }
+        return check_.findings.empty();
+    }
+
     void checkLineEnds() {
+        const auto ended = static_cast<std::size_t>(std::count_if(
+            lines_.begin(), lines_.end(), [](const Line& l) { return l.end != LineEnd::None; }));
+        const bool crLf = std::any_of(lines_.begin(), lines_.end(),
+                                      [](const Line& l) { return l.end == LineEnd::CrLf; });
+        if (ended > 0 && !crLf) {
+            // One fault of the whole file, however many lines it holds.
+            const bool cutAtCr = bytes_.find('\n') == std::string_view::npos;
+            findings_.error(1,
+                            "all " + counted(ended, "line ends", "lines end") +
+                                (cutAtCr ? " with CR alone" : " with LF alone") + ", not CR LF",
+                            RobotAction::MisreadsEveryLine);
+            return;
+        }
         const std::string misread(robotActionText(RobotAction::MisreadsLines));
-        checkLineEnds(0, remarksAt_, FindingKind::Error, misread);
-        checkLineEnds(remarksAt_, recordsAt_, FindingKind::Warning,
+        // [Remarks] is a section line, read as the header's lines are.
+        const std::size_t remarksBegin = remarksAt_ < recordsAt_ ? remarksAt_ + 1 : recordsAt_;
+        checkLineEnds(0, remarksBegin, FindingKind::Error, misread);
+        checkLineEnds(remarksBegin, recordsAt_, FindingKind::Warning,
                       "a remark typed with Ctrl+Enter holds one; the robot may join the lines");
         checkLineEnds(recordsAt_, lines_.size(), FindingKind::Error, misread);
     }
@@ -157,10 +191,6 @@ private:
     }
 
     void checkOpeningLine() {
-        if (lines_.empty()) {
-            findings_.error(0, "the file is empty, not a REG1TEST file: the robot refuses it");
-            return;
-        }
         if (lines_[0].text != "[REG1TEST;1]") {
             findings_.error(1, "the first line is " + shown(lines_[0].text) + ", not [REG1TEST;1]",
                             RobotAction::RefusesFile);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,21 +133,6 @@ TEST(EdiCheck, FileRules) {
         {"another first line",
          damaged({{"[REG1TEST;1]", "[REG1TEST;2]"}}),
          {{1, E, "the first line is \"[REG1TEST;2]\", not [REG1TEST;1]"}}},
-        {"a header line ending with LF alone",
-         damaged({{"PClub=OK1KHL\r\n", "PClub=OK1KHL\n"}}),
-         {{11, E, "ends with LF alone, not CR LF"}}},
-        {"two header lines ending with LF alone: the first is told",
-         damaged({{"PClub=OK1KHL\r\n", "PClub=OK1KHL\n"}, {"RName=Jan Novak\r\n", "RName=X\n"}}),
-         {{11, E, "LF alone"}}},
-        {"a remark typed with Ctrl+Enter",
-         damaged({{"podminky do", "podminky\ndo"}}),
-         {{39, W, "ends with LF alone"}}},
-        {"the last record without its line end",
-         kClean.substr(0, kClean.size() - 2),
-         {{45, E, "the line has no line end"}}},
-        {"a record ending with CR alone",
-         kClean.substr(0, kClean.size() - 1),
-         {{45, E, "ends with CR alone"}}},
         {"a tab in a header value",
          damaged({{"TName=Polni den", "TName=Polni\tden"}}),
          {{2, E, "a control byte (code 9) at column 12"}}},
@@ -168,17 +154,101 @@ TEST(EdiCheck, FileRules) {
          damaged(
              {{"[QSORecords", std::string(512000 - kClean.size() - 2, 'x') + "\r\n[QSORecords"}}),
          {}},
-        {"an empty file",
-         "",
-         {{0, E, "the file is empty"},
-          {0, E, "no TDate= line"},
-          {0, E, "no PCall= line"},
-          {0, E, "no PWWLo= line"},
-          {0, E, "no PSect= line"},
-          {0, E, "no PBand= line"},
-          {0, W, "no [Remarks] line"},
-          {0, E, "no [QSORecords;N] line"}}},
     });
+}
+
+TEST(EdiCheck, LineEnds) {
+    const std::string everyOne =
+        ", not CR LF: the robot reads lines up to CR LF and may misread every one";
+    const std::string thisOne =
+        "the line ends with LF alone, not CR LF: the robot reads lines up to CR LF and may "
+        "misread this one and the next";
+    const std::string lfFile = joined(kCleanLines, "\n");
+    std::string loneCr = lfFile;
+    loneCr.replace(loneCr.find("Polni den"), 9, "Polni\rden");
+    checkCases({
+        {"every line with LF alone: one finding, the remarks' included",
+         lfFile,
+         {{1, E, "all 45 lines end with LF alone" + everyOne}}},
+        {"every line with CR alone: the lines are cut at CR",
+         joined(kCleanLines, "\r"),
+         {{1, E, "all 45 lines end with CR alone" + everyOne}}},
+        {"LF alone and the last line without an end",
+         lfFile.substr(0, lfFile.size() - 1),
+         {{1, E, "all 44 lines end with LF alone"}}},
+        {"a lone CR among LF lines is a control byte",
+         loneCr,
+         {{1, E, "all 45 lines end with LF alone"},
+          {2, E, "a control byte (code 13) at column 12"}}},
+        {"a header line with LF alone among CR LF lines",
+         damaged({{"PClub=OK1KHL\r\n", "PClub=OK1KHL\n"}}),
+         {{11, E, thisOne}}},
+        {"a few LF among CR LF: the first of each section is told",
+         damaged({{"PClub=OK1KHL\r\n", "PClub=OK1KHL\n"},
+                  {"RName=Jan Novak\r\n", "RName=X\n"},
+                  {"0512;OK1KPU;1;59;005;59;121;;JO70IG;30;;;;\r\n",
+                   "0512;OK1KPU;1;59;005;59;121;;JO70IG;30;;;;\n"},
+                  {"1407;DL0GTH;2;599;003;599;008;;JO50VP;193;;;;\r\n",
+                   "1407;DL0GTH;2;599;003;599;008;;JO50VP;193;;;;\n"}}),
+         {{11, E, thisOne}, {43, E, thisOne}}},
+        {"[Remarks] with LF alone belongs to the header",
+         damaged({{"[Remarks]\r\n", "[Remarks]\n"}}),
+         {{38, E, thisOne}}},
+        {"a remark with LF alone",
+         damaged({{"dest.\r\n", "dest.\n"}}),
+         {{39, W,
+           "the line ends with LF alone, not CR LF: a remark typed with Ctrl+Enter holds one; "
+           "the robot may join the lines"}}},
+        {"a remark typed with Ctrl+Enter",
+         damaged({{"podminky do", "podminky\ndo"}}),
+         {{39, W, "ends with LF alone"}}},
+        {"the last record without its line end",
+         kClean.substr(0, kClean.size() - 2),
+         {{45, E, "the line has no line end"}}},
+        {"a record ending with CR alone",
+         kClean.substr(0, kClean.size() - 1),
+         {{45, E, "ends with CR alone"}}},
+    });
+    EXPECT_EQ(checkEdiFile("OK1ABC.edi", joined(kCleanLines, "\r")).records, 5u);
+}
+
+// Random bytes, the same on every run.
+std::string randomBytes(std::size_t count) {
+    std::mt19937 random(24);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() % 256);
+    return bytes;
+}
+
+TEST(EdiCheck, NotAnEdiFileGetsItsOneFinding) {
+    const std::string neither =
+        "not an EDI file: it neither begins with [REG1TEST;1] nor holds a [QSORecords;N] line";
+    struct NotEdi {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"an empty file", "OK1ABC.edi", "", "not an EDI file: it is empty"},
+        {"a letter, over the upload limit and with another name", "letter.doc",
+         "Dear contest manager,\r\n" + std::string(600000, 'x') + "\r\n", neither},
+        {"100 KB of random bytes", "random.edi", randomBytes(102400), neither},
+        {"a section line first and no other", "OK1ABC.edi", "[QSORecords;0]\r\n", neither},
+    };
+    for (const NotEdi& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EdiCheck check = checkEdiFile(c.name, c.bytes);
+        expectFindings(check, {{0, E, c.text}});
+        EXPECT_EQ(check.findings[0].text, c.text);
+        EXPECT_EQ(checkSummary("F", check), "F: 0 QSOs, 1 error, 0 warnings");
+    }
+    // The records without the opening line are still read.
+    checkCases({{"no opening line",
+                 damaged({{"[REG1TEST;1]\r\n", ""}}),
+                 {{1, E, "the first line is \"TName=Polni den 2024\", not [REG1TEST;1]"}}},
+                {"no opening line and the section line in capitals",
+                 damaged({{"[REG1TEST;1]\r\n", ""}, {"[QSORecords;5]", "[QSORECORDS;5]"}}),
+                 {{1, E, "not [REG1TEST;1]"}, {39, E, "is not [QSORecords;N]"}}}});
 }
 
 TEST(EdiCheck, NamesTheUploadFormsTake) {
@@ -525,14 +595,6 @@ TEST(EdiCheck, PointsAndRepeats) {
                   {"CQSOP=302", "CQSOP=851"}}),
          {{5, E, "PWWLo= is empty"}}},
     });
-}
-
-TEST(EdiCheck, LfOnlyFileGivesOneFindingPerSection) {
-    const EdiCheck check = checkEdiFile("OK1ABC.edi", joined(kCleanLines, "\n"));
-    expectFindings(check, {{1, E, "the line ends with LF alone, not CR LF"},
-                           {38, W, "a remark typed with Ctrl+Enter holds one"},
-                           {40, E, "the line ends with LF alone"}});
-    EXPECT_EQ(check.records, 5u);
 }
 
 // The band designations the title page shows are those the check takes; three of them the
