@@ -41,6 +41,8 @@ const std::string kBrokenFindings =
     "broken.edi:9: error: PSect= is empty: the robot cannot place the log in a section\n"
     "broken.edi:24: error: SPowe=\"1,5 kW\" is not a number: the robot reads the leading number "
     "only, 1,5 W\n"
+    "broken.edi:28: warning: CQSOs= claims 61 QSOs, the records hold 60 that are no dupes and "
+    "have a full locator: the robot counts them itself\n"
     "broken.edi:41: error: the date \"24  06\" is not a real day YYMMDD: the robot refuses the "
     "file\n"
     "broken.edi:43: error: the received locator \"JO70\" is not a full locator: the robot drops "
@@ -51,7 +53,7 @@ const std::string kBrokenFindings =
     "robot scores the repeat by the contest's rules, often 0\n"
     "broken.edi:102: error: the line has no line end, not CR LF: the robot reads lines up to CR "
     "LF and may misread this one and the next\n"
-    "broken.edi: 62 QSOs, 5 errors, 2 warnings\n";
+    "broken.edi: 62 QSOs, 5 errors, 3 warnings\n";
 
 class CheckCommand : public ::testing::Test {
 protected:

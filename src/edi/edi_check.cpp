@@ -284,13 +284,12 @@ private:
                 RobotAction::RefusesUpload);
         }
         const std::string_view qsos = splitAt(keys_.value(kCQSOs), ';').front();
-        if (isDigits(qsos) && wholeNumber(qsos) != totals.scoredRecords) {
+        if (isDigits(qsos) && wholeNumber(qsos) != totals.validRecords) {
             findings_.warning(keys_.lineOf(kCQSOs),
                               keyText(kCQSOs) + " claims " + std::string(qsos) +
-                                  " QSOs, the records hold " +
-                                  std::to_string(totals.scoredRecords) +
-                                  " that are no dupes and have points: the robot counts them "
-                                  "itself");
+                                  " QSOs, the records hold " + std::to_string(totals.validRecords) +
+                                  " that are no dupes and have a full locator: the robot counts "
+                                  "them itself");
         }
         const std::string_view points = keys_.value(kCQSOP);
         if (isDigits(points) && wholeNumber(points) != totals.claimedPoints) {
