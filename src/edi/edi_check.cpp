@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "edi/check_findings.h"
 #include "edi/header_check.h"
@@ -323,6 +324,39 @@ private:
     EdiCheck check_;
 };
 
+bool isWordByte(char c) {
+    return isDigit(c) || (upperByte(c) >= 'A' && upperByte(c) <= 'Z') || c == '/';
+}
+
+// A finding with the file's values taken out of its text: quoted values, and each word of
+// letters, digits and "/" that holds a digit (numbers, calls, locators, line and column
+// numbers). Findings of one kind are one fault met again.
+std::string kindOf(const EdiFinding& finding) {
+    std::string kind = finding.kind == FindingKind::Error ? "E:" : "W:";
+    const std::string_view text = finding.text;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '"') {
+            const std::size_t close = text.find('"', at + 1);
+            kind += "\"\"";
+            at = close == std::string_view::npos ? text.size() : close + 1;
+        } else if (isWordByte(text[at])) {
+            std::size_t end = at;
+            while (end < text.size() && isWordByte(text[end])) ++end;
+            const std::string_view word = text.substr(at, end - at);
+            if (std::any_of(word.begin(), word.end(), isDigit)) {
+                kind += '#';
+            } else {
+                kind += word;
+            }
+            at = end;
+        } else {
+            kind += text[at++];
+        }
+    }
+    return kind;
+}
+
 }  // namespace
 
 std::size_t EdiCheck::errors() const {
@@ -350,6 +384,34 @@ std::string checkSummary(std::string_view fileName, const EdiCheck& check) {
     return std::string(fileName) + ": " + counted(check.records, "QSO", "QSOs") + ", " +
            counted(check.errors(), "error", "errors") + ", " +
            counted(check.warnings(), "warning", "warnings");
+}
+
+std::string checkReport(std::string_view fileName, const EdiCheck& check) {
+    constexpr std::size_t kShownOfAKind = 10;
+    struct Kind {
+        std::size_t count = 0;
+        std::size_t lastShownLine = 0;
+    };
+    std::unordered_map<std::string, std::size_t> indexOfKind;
+    std::vector<Kind> kinds;  // in the order of their first findings
+    std::string report;
+    for (const EdiFinding& finding : check.findings) {
+        const auto [at, isNew] = indexOfKind.try_emplace(kindOf(finding), kinds.size());
+        if (isNew) kinds.emplace_back();
+        Kind& kind = kinds[at->second];
+        if (++kind.count > kShownOfAKind) continue;
+        report += findingLine(fileName, finding) + "\n";
+        kind.lastShownLine = finding.line;
+    }
+    for (const Kind& kind : kinds) {
+        if (kind.count <= kShownOfAKind) continue;
+        report += std::string(fileName) + ": note: " + std::to_string(kind.count - kShownOfAKind) +
+                  " more like " +
+                  (kind.lastShownLine > 0 ? "line " + std::to_string(kind.lastShownLine) + "'s"
+                                          : std::string("the last one shown")) +
+                  ", not shown\n";
+    }
+    return report + checkSummary(fileName, check) + "\n";
 }
 
 }  // namespace vhfedi

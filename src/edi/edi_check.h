@@ -39,4 +39,9 @@ std::string findingLine(std::string_view fileName, const EdiFinding& finding);
 // "OK1ABC.edi: 62 QSOs, 0 errors, 1 warning".
 std::string checkSummary(std::string_view fileName, const EdiCheck& check);
 
+// What --check prints for one file, each line ending with LF: the findings, at most 10 of one
+// kind (the same text but for the file's values), then a note for each kind cut, then the
+// summary, which counts every finding.
+std::string checkReport(std::string_view fileName, const EdiCheck& check);
+
 }  // namespace vhfedi

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -619,6 +620,74 @@ TEST(EdiCheck, TakesEveryBandOfTheTitlePageTable) {
         EXPECT_EQ(check.errors(), 0u) << band;
         EXPECT_EQ(check.warnings(), unknownThere ? 1u : 0u) << band;
     }
+}
+
+// The clean file's header and remarks with `count` records, each of its own call and the
+// points of JO70IF, the header's claims matching them; `fault(i)` gives record i's mode code
+// and time.
+std::string withRecords(
+    std::size_t count,
+    const std::function<std::pair<std::string, std::string>(std::size_t)>& fault) {
+    std::string file = damaged({{"CQSOs=4;1", "CQSOs=" + std::to_string(count) + ";1"},
+                                {"CQSOP=302", "CQSOP=" + std::to_string(28 * count)},
+                                {"CODXC=DL0GTH;JO50VP;193", "CODXC=;;"}});
+    file.resize(file.find("[QSORecords"));
+    file += "[QSORecords;" + std::to_string(count) + "]\r\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [mode, time] = fault(i);
+        std::string call = "OK1";
+        for (std::size_t rest = i, letters = 0; letters < 3; ++letters, rest /= 26) {
+            call.push_back(static_cast<char>('A' + rest % 26));
+        }
+        file += "240706;" + time + ";" + call + ";" + mode + ";59;001;59;003;;JO70IF;28;;;;\r\n";
+    }
+    return file;
+}
+
+TEST(EdiCheck, ReportShowsTenFindingsOfAKind) {
+    const auto badModes = [](std::size_t i) {
+        return std::pair{std::string(1, static_cast<char>('S' + i % 3)), std::string("1402")};
+    };
+    const std::string mode = ": error: the mode code ";
+    const std::string rest = " is not one of 0 to 9: the robot drops the record\n";
+    std::string tenShown;
+    for (std::size_t line = 41; line <= 50; ++line) {
+        tenShown += "F:" + std::to_string(line) + mode + "\"" +
+                    std::string(1, static_cast<char>('S' + (line - 41) % 3)) + "\"" + rest;
+    }
+    EXPECT_EQ(checkReport("F", checkEdiFile("F.edi", withRecords(10, badModes))),
+              tenShown + "F: 10 QSOs, 10 errors, 0 warnings\n");
+    EXPECT_EQ(checkReport("F", checkEdiFile("F.edi", withRecords(11, badModes))),
+              tenShown +
+                  "F: note: 1 more like line 50's, not shown\nF: 11 QSOs, 11 errors, 0 warnings\n");
+    EXPECT_EQ(
+        checkReport("F", checkEdiFile("F.edi", withRecords(400, badModes))),
+        tenShown +
+            "F: note: 390 more like line 50's, not shown\nF: 400 QSOs, 400 errors, 0 warnings\n");
+
+    // Two kinds cut: their notes after the last finding, in the order of the kinds' first
+    // findings, though the second kind's tenth comes first.
+    const auto twoKinds = [](std::size_t i) {
+        const bool badMode = i == 0 || i >= 20;
+        const bool badTime = i >= 1 && i <= 11;
+        return std::pair{std::string(badMode ? "S" : "1"), std::string(badTime ? "2460" : "1402")};
+    };
+    const std::string report = checkReport("F", checkEdiFile("F.edi", withRecords(32, twoKinds)));
+    EXPECT_EQ(report.substr(report.find("F:69:")), "F:69" + mode + "\"S\"" + rest +
+                                                       "F: note: 3 more like line 69's, not shown\n"
+                                                       "F: note: 1 more like line 51's, not shown\n"
+                                                       "F: 32 QSOs, 24 errors, 0 warnings\n");
+    EXPECT_EQ(report.find("F:70:"), std::string::npos);
+    EXPECT_NE(report.find("F:51: error: the time \"2460\""), std::string::npos);
+    EXPECT_EQ(report.find("F:52:"), std::string::npos);
+
+    // A kind of the whole file: its note has no line to name.
+    EdiCheck whole;
+    whole.findings.assign(12, {0, W, "the same"});
+    const std::string wholeReport = checkReport("F", whole);
+    EXPECT_EQ(wholeReport.substr(wholeReport.find("F: note")),
+              "F: note: 2 more like the last one shown, not shown\nF: 0 QSOs, 0 errors, 12 "
+              "warnings\n");
 }
 
 TEST(EdiCheck, LinesAndSummary) {
