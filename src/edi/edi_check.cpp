@@ -68,15 +68,19 @@ public:
 
     EdiCheck run() && {
         findSections();
-        if (!isEdiFile()) return std::move(check_);
-        checkName();
-        checkLineEnds();
-        checkOpeningLine();
-        readHeader();
-        HeaderFacts header = checkHeaderValues(keys_, findings_);
-        checkSections();
-        const RecordTotals totals = checkRecords(header);
-        checkClaims(header, totals);
+        if (const std::string_view notEdi = notAnEdiFile(); !notEdi.empty()) {
+            // Something else given by mistake: nothing in it is looked for.
+            findings_.error(0, "not an EDI file: " + std::string(notEdi));
+        } else {
+            checkName();
+            checkLineEnds();
+            checkOpeningLine();
+            readHeader();
+            HeaderFacts header = checkHeaderValues(keys_, findings_);
+            checkSections();
+            const RecordTotals totals = checkRecords(header);
+            checkClaims(header, totals);
+        }
         check_.findings = std::move(findings_).byLine();
         return std::move(check_);
     }
@@ -120,19 +124,13 @@ private:
         }
     }
 
-    // A file that is empty, or that neither opens as one nor has records, is something else
-    // given by mistake: its one finding says so, and nothing in it is looked for.
-    bool isEdiFile() {
-        const std::string_view notEdi = "not an EDI file: ";
-        if (bytes_.empty()) {
-            check_.findings.push_back({0, FindingKind::Error, std::string(notEdi) + "it is empty"});
-        } else if (lines_[0].text != "[REG1TEST;1]" && recordsAt_ == lines_.size()) {
-            check_.findings.push_back(
-                {0, FindingKind::Error,
-                 std::string(notEdi) +
-                     "it neither begins with [REG1TEST;1] nor holds a [QSORecords;N] line"});
+    // Why the file is no EDI file at all; empty when it is one.
+    std::string_view notAnEdiFile() const {
+        if (bytes_.empty()) return "it is empty";
+        if (lines_[0].text != "[REG1TEST;1]" && recordsAt_ == lines_.size()) {
+            return "it neither begins with [REG1TEST;1] nor holds a [QSORecords;N] line";
         }
-        return check_.findings.empty();
+        return {};
     }
 
     void checkLineEnds() {

@@ -12,8 +12,8 @@ namespace vhfedi {
 
 enum class FindingKind { Error, Warning };
 
-// One thing the robot will not take as it stands. An error loses the file or a record; a warning
-// is worth knowing, but the robot takes the file.
+// One thing the robot will not take as it stands. An error loses the file or a record, or makes
+// the robot read a value otherwise than meant; anything else worth knowing is a warning.
 struct EdiFinding {
     std::size_t line = 0;  // counted from 1; 0 for a finding about the whole file
     FindingKind kind = FindingKind::Error;
