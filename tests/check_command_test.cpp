@@ -41,6 +41,8 @@ const std::string kBrokenFindings =
     "broken.edi:9: error: PSect= is empty: the robot cannot place the log in a section\n"
     "broken.edi:24: error: SPowe=\"1,5 kW\" is not a number: the robot reads the leading number "
     "only, 1,5 W\n"
+    "broken.edi:28: warning: CQSOs= claims 61 QSOs, the records hold 60 that are no dupes and "
+    "have a full locator: the robot counts them itself\n"
     "broken.edi:41: error: the date \"24  06\" is not a real day YYMMDD: the robot refuses the "
     "file\n"
     "broken.edi:43: error: the received locator \"JO70\" is not a full locator: the robot drops "
@@ -51,7 +53,17 @@ const std::string kBrokenFindings =
     "robot scores the repeat by the contest's rules, often 0\n"
     "broken.edi:102: error: the line has no line end, not CR LF: the robot reads lines up to CR "
     "LF and may misread this one and the next\n"
-    "broken.edi: 62 QSOs, 5 errors, 2 warnings\n";
+    "broken.edi: 62 QSOs, 5 errors, 3 warnings\n";
+
+// The sample's EDI file with LF line ends: one finding for them all.
+const std::string kLfFindings =
+    "lf.edi:1: error: all 102 lines end with LF alone, not CR LF: the robot reads lines up to CR "
+    "LF and may misread every one\n"
+    "lf.edi:59: warning: OK1DOY again (first on line 42) without the dupe mark D: the robot "
+    "scores the repeat by the contest's rules, often 0\n"
+    "lf.edi:92: warning: OK1KRA/P again (first on line 49) without the dupe mark D: the "
+    "robot scores the repeat by the contest's rules, often 0\n"
+    "lf.edi: 62 QSOs, 1 error, 2 warnings\n";
 
 class CheckCommand : public ::testing::Test {
 protected:
@@ -69,6 +81,10 @@ protected:
         }
         broken.resize(broken.size() - 2);  // the last line without its CR LF
         writeFile("broken.edi", broken);
+        std::string lf = sample;
+        std::erase(lf, '\r');
+        writeFile("lf.edi", lf);
+        writeFile("empty.edi", "");
         fs::create_directory("folder.edi");
         fs::create_symlink("/dev/zero", "device.edi");
     }
@@ -86,6 +102,11 @@ TEST_F(CheckCommand, FindingsSummariesAndStatus) {
         {{"sample.edi"}, 0, kSampleFindings, ""},
         {{"broken.edi"}, 1, kBrokenFindings, ""},
         {{"sample.edi", "broken.edi"}, 1, kSampleFindings + kBrokenFindings, ""},
+        {{"lf.edi"}, 1, kLfFindings, ""},
+        {{"empty.edi"},
+         1,
+         "empty.edi: error: not an EDI file: it is empty\nempty.edi: 0 QSOs, 1 error, 0 warnings\n",
+         ""},
         {{"missing.edi"}, 66, "", "vhfedi: cannot read missing.edi: No such file or directory\n"},
         {{"folder.edi"}, 66, "", "vhfedi: cannot read folder.edi: Is a directory\n"},
         // A device would be read without end.

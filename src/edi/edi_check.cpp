@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "edi/check_findings.h"
 #include "edi/header_check.h"
@@ -38,16 +39,19 @@ struct Line {
     LineEnd end = LineEnd::CrLf;
 };
 
-// Lines end at LF, as the robots cut them; the CR before it belongs to the line end.
+// Lines end at LF, as the robots cut them, the CR before it belonging to the line end; a file
+// that holds no LF is cut at CR.
 std::vector<Line> splitLines(std::string_view bytes) {
+    const char cut = bytes.find('\n') == std::string_view::npos ? '\r' : '\n';
     std::vector<Line> lines;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', at);
-        const std::size_t stop = lf == std::string_view::npos ? bytes.size() : lf;
-        Line line{bytes.substr(at, stop - at),
-                  lf == std::string_view::npos ? LineEnd::None : LineEnd::Lf};
-        if (line.text.ends_with('\r')) {
+        const std::size_t found = bytes.find(cut, at);
+        const std::size_t stop = found == std::string_view::npos ? bytes.size() : found;
+        Line line{bytes.substr(at, stop - at), found == std::string_view::npos ? LineEnd::None
+                                               : cut == '\r'                   ? LineEnd::Cr
+                                                                               : LineEnd::Lf};
+        if (cut == '\n' && line.text.ends_with('\r')) {
             line.text.remove_suffix(1);
             line.end = line.end == LineEnd::Lf ? LineEnd::CrLf : LineEnd::Cr;
         }
@@ -63,15 +67,20 @@ public:
         : fileName_(fileName), bytes_(bytes), lines_(splitLines(bytes)) {}
 
     EdiCheck run() && {
-        checkUploadLimits();
         findSections();
-        checkLineEnds();
-        checkOpeningLine();
-        readHeader();
-        HeaderFacts header = checkHeaderValues(keys_, findings_);
-        checkSections();
-        const RecordTotals totals = checkRecords(header);
-        checkClaims(header, totals);
+        if (const std::string_view notEdi = notAnEdiFile(); !notEdi.empty()) {
+            // Something else given by mistake: nothing in it is looked for.
+            findings_.error(0, "not an EDI file: " + std::string(notEdi));
+        } else {
+            checkUploadLimits();
+            checkLineEnds();
+            checkOpeningLine();
+            readHeader();
+            HeaderFacts header = checkHeaderValues(keys_, findings_);
+            checkSections();
+            const RecordTotals totals = checkRecords(header);
+            checkClaims(header, totals);
+        }
         check_.findings = std::move(findings_).byLine();
         return std::move(check_);
     }
@@ -82,17 +91,16 @@ private:
     // What the upload form refuses: a file over its size, a name without its endings.
     void checkUploadLimits() {
         if (bytes_.size() > kUploadLimit) {
-            findings_.warning(0, "the file has " + std::to_string(bytes_.size()) +
-                                     " bytes: the upload form refuses a file over 500 KB (" +
-                                     std::to_string(kUploadLimit) + " bytes)");
+            findings_.error(0, "the file has " + std::to_string(bytes_.size()) +
+                                   " bytes: the upload form refuses a file over 500 KB (" +
+                                   std::to_string(kUploadLimit) + " bytes)");
         }
         const std::size_t slash = fileName_.rfind('/');
         const std::string_view name =
             slash == std::string_view::npos ? fileName_ : fileName_.substr(slash + 1);
         const std::string_view extension = name.size() >= 4 ? name.substr(name.size() - 4) : "";
         if (!equalNoCase(extension, ".edi") && !equalNoCase(extension, ".txt")) {
-            findings_.warning(0,
-                              "the name does not end in .edi or .txt: the upload form refuses it");
+            findings_.error(0, "the name does not end in .edi or .txt: the upload form refuses it");
         }
     }
 
@@ -117,10 +125,34 @@ private:
         }
     }
 
+    // Why the file is no EDI file at all; empty when it is one.
+    std::string_view notAnEdiFile() const {
+        if (bytes_.empty()) return "it is empty";
+        if (lines_[0].text != "[REG1TEST;1]" && recordsAt_ == lines_.size()) {
+            return "it neither begins with [REG1TEST;1] nor holds a [QSORecords;N] line";
+        }
+        return {};
+    }
+
     void checkLineEnds() {
+        const auto ended = static_cast<std::size_t>(std::count_if(
+            lines_.begin(), lines_.end(), [](const Line& l) { return l.end != LineEnd::None; }));
+        const bool crLf = std::any_of(lines_.begin(), lines_.end(),
+                                      [](const Line& l) { return l.end == LineEnd::CrLf; });
+        if (ended > 0 && !crLf) {
+            // One fault of the whole file, however many lines it holds.
+            const bool cutAtCr = bytes_.find('\n') == std::string_view::npos;
+            findings_.error(1,
+                            "all " + counted(ended, "line ends", "lines end") +
+                                (cutAtCr ? " with CR alone" : " with LF alone") + ", not CR LF",
+                            RobotAction::MisreadsEveryLine);
+            return;
+        }
         const std::string misread(robotActionText(RobotAction::MisreadsLines));
-        checkLineEnds(0, remarksAt_, FindingKind::Error, misread);
-        checkLineEnds(remarksAt_, recordsAt_, FindingKind::Warning,
+        // [Remarks] is a section line, read as the header's lines are.
+        const std::size_t remarksBegin = remarksAt_ < recordsAt_ ? remarksAt_ + 1 : recordsAt_;
+        checkLineEnds(0, remarksBegin, FindingKind::Error, misread);
+        checkLineEnds(remarksBegin, recordsAt_, FindingKind::Warning,
                       "a remark typed with Ctrl+Enter holds one; the robot may join the lines");
         checkLineEnds(recordsAt_, lines_.size(), FindingKind::Error, misread);
     }
@@ -159,10 +191,6 @@ private:
     }
 
     void checkOpeningLine() {
-        if (lines_.empty()) {
-            findings_.error(0, "the file is empty, not a REG1TEST file: the robot refuses it");
-            return;
-        }
         if (lines_[0].text != "[REG1TEST;1]") {
             findings_.error(1, "the first line is " + shown(lines_[0].text) + ", not [REG1TEST;1]",
                             RobotAction::RefusesFile);
@@ -256,13 +284,12 @@ private:
                 RobotAction::RefusesUpload);
         }
         const std::string_view qsos = splitAt(keys_.value(kCQSOs), ';').front();
-        if (isDigits(qsos) && wholeNumber(qsos) != totals.scoredRecords) {
+        if (isDigits(qsos) && wholeNumber(qsos) != totals.validRecords) {
             findings_.warning(keys_.lineOf(kCQSOs),
                               keyText(kCQSOs) + " claims " + std::string(qsos) +
-                                  " QSOs, the records hold " +
-                                  std::to_string(totals.scoredRecords) +
-                                  " that are no dupes and have points: the robot counts them "
-                                  "itself");
+                                  " QSOs, the records hold " + std::to_string(totals.validRecords) +
+                                  " that are no dupes and have a full locator: the robot counts "
+                                  "them itself");
         }
         const std::string_view points = keys_.value(kCQSOP);
         if (isDigits(points) && wholeNumber(points) != totals.claimedPoints) {
@@ -296,6 +323,39 @@ private:
     EdiCheck check_;
 };
 
+bool isWordByte(char c) {
+    return isDigit(c) || (upperByte(c) >= 'A' && upperByte(c) <= 'Z') || c == '/';
+}
+
+// A finding with the file's values taken out of its text: quoted values, and each word of
+// letters, digits and "/" that holds a digit (numbers, calls, locators, line and column
+// numbers). Findings of one kind are one fault met again.
+std::string kindOf(const EdiFinding& finding) {
+    std::string kind = finding.kind == FindingKind::Error ? "E:" : "W:";
+    const std::string_view text = finding.text;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '"') {
+            const std::size_t close = text.find('"', at + 1);
+            kind += "\"\"";
+            at = close == std::string_view::npos ? text.size() : close + 1;
+        } else if (isWordByte(text[at])) {
+            std::size_t end = at;
+            while (end < text.size() && isWordByte(text[end])) ++end;
+            const std::string_view word = text.substr(at, end - at);
+            if (std::any_of(word.begin(), word.end(), isDigit)) {
+                kind += '#';
+            } else {
+                kind += word;
+            }
+            at = end;
+        } else {
+            kind += text[at++];
+        }
+    }
+    return kind;
+}
+
 }  // namespace
 
 std::size_t EdiCheck::errors() const {
@@ -323,6 +383,34 @@ std::string checkSummary(std::string_view fileName, const EdiCheck& check) {
     return std::string(fileName) + ": " + counted(check.records, "QSO", "QSOs") + ", " +
            counted(check.errors(), "error", "errors") + ", " +
            counted(check.warnings(), "warning", "warnings");
+}
+
+std::string checkReport(std::string_view fileName, const EdiCheck& check) {
+    constexpr std::size_t kShownOfAKind = 10;
+    struct Kind {
+        std::size_t count = 0;
+        std::size_t lastShownLine = 0;
+    };
+    std::unordered_map<std::string, std::size_t> indexOfKind;
+    std::vector<Kind> kinds;  // in the order of their first findings
+    std::string report;
+    for (const EdiFinding& finding : check.findings) {
+        const auto [at, isNew] = indexOfKind.try_emplace(kindOf(finding), kinds.size());
+        if (isNew) kinds.emplace_back();
+        Kind& kind = kinds[at->second];
+        if (++kind.count > kShownOfAKind) continue;
+        report += findingLine(fileName, finding) + "\n";
+        kind.lastShownLine = finding.line;
+    }
+    for (const Kind& kind : kinds) {
+        if (kind.count <= kShownOfAKind) continue;
+        report += std::string(fileName) + ": note: " + std::to_string(kind.count - kShownOfAKind) +
+                  " more like " +
+                  (kind.lastShownLine > 0 ? "line " + std::to_string(kind.lastShownLine) + "'s"
+                                          : std::string("the last one shown")) +
+                  ", not shown\n";
+    }
+    return report + checkSummary(fileName, check) + "\n";
 }
 
 }  // namespace vhfedi

@@ -12,8 +12,8 @@ namespace vhfedi {
 
 enum class FindingKind { Error, Warning };
 
-// One thing the robot will not take as it stands. An error loses the file or a record; a warning
-// is worth knowing, but the robot takes the file.
+// One thing the robot will not take as it stands. An error loses the file or a record, or makes
+// the robot read a value otherwise than meant; anything else worth knowing is a warning.
 struct EdiFinding {
     std::size_t line = 0;  // counted from 1; 0 for a finding about the whole file
     FindingKind kind = FindingKind::Error;
@@ -38,5 +38,10 @@ std::string findingLine(std::string_view fileName, const EdiFinding& finding);
 
 // "OK1ABC.edi: 62 QSOs, 0 errors, 1 warning".
 std::string checkSummary(std::string_view fileName, const EdiCheck& check);
+
+// What --check prints for one file, each line ending with LF: the findings, at most 10 of one
+// kind (the same text but for the file's values), then a note for each kind cut, then the
+// summary, which counts every finding.
+std::string checkReport(std::string_view fileName, const EdiCheck& check);
 
 }  // namespace vhfedi

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,21 +134,6 @@ TEST(EdiCheck, FileRules) {
         {"another first line",
          damaged({{"[REG1TEST;1]", "[REG1TEST;2]"}}),
          {{1, E, "the first line is \"[REG1TEST;2]\", not [REG1TEST;1]"}}},
-        {"a header line ending with LF alone",
-         damaged({{"PClub=OK1KHL\r\n", "PClub=OK1KHL\n"}}),
-         {{11, E, "ends with LF alone, not CR LF"}}},
-        {"two header lines ending with LF alone: the first is told",
-         damaged({{"PClub=OK1KHL\r\n", "PClub=OK1KHL\n"}, {"RName=Jan Novak\r\n", "RName=X\n"}}),
-         {{11, E, "LF alone"}}},
-        {"a remark typed with Ctrl+Enter",
-         damaged({{"podminky do", "podminky\ndo"}}),
-         {{39, W, "ends with LF alone"}}},
-        {"the last record without its line end",
-         kClean.substr(0, kClean.size() - 2),
-         {{45, E, "the line has no line end"}}},
-        {"a record ending with CR alone",
-         kClean.substr(0, kClean.size() - 1),
-         {{45, E, "ends with CR alone"}}},
         {"a tab in a header value",
          damaged({{"TName=Polni den", "TName=Polni\tden"}}),
          {{2, E, "a control byte (code 9) at column 12"}}},
@@ -163,22 +150,106 @@ TEST(EdiCheck, FileRules) {
          {}},
         {"over the upload limit",
          damaged({{"[QSORecords", std::string(512000, 'x') + "\r\n[QSORecords"}}),
-         {{0, W, "the upload form refuses a file over 500 KB (512000 bytes)"}}},
+         {{0, E, "the upload form refuses a file over 500 KB (512000 bytes)"}}},
         {"just at the upload limit",
          damaged(
              {{"[QSORecords", std::string(512000 - kClean.size() - 2, 'x') + "\r\n[QSORecords"}}),
          {}},
-        {"an empty file",
-         "",
-         {{0, E, "the file is empty"},
-          {0, E, "no TDate= line"},
-          {0, E, "no PCall= line"},
-          {0, E, "no PWWLo= line"},
-          {0, E, "no PSect= line"},
-          {0, E, "no PBand= line"},
-          {0, W, "no [Remarks] line"},
-          {0, E, "no [QSORecords;N] line"}}},
     });
+}
+
+TEST(EdiCheck, LineEnds) {
+    const std::string everyOne =
+        ", not CR LF: the robot reads lines up to CR LF and may misread every one";
+    const std::string thisOne =
+        "the line ends with LF alone, not CR LF: the robot reads lines up to CR LF and may "
+        "misread this one and the next";
+    const std::string lfFile = joined(kCleanLines, "\n");
+    std::string loneCr = lfFile;
+    loneCr.replace(loneCr.find("Polni den"), 9, "Polni\rden");
+    checkCases({
+        {"every line with LF alone: one finding, the remarks' included",
+         lfFile,
+         {{1, E, "all 45 lines end with LF alone" + everyOne}}},
+        {"every line with CR alone: the lines are cut at CR",
+         joined(kCleanLines, "\r"),
+         {{1, E, "all 45 lines end with CR alone" + everyOne}}},
+        {"LF alone and the last line without an end",
+         lfFile.substr(0, lfFile.size() - 1),
+         {{1, E, "all 44 lines end with LF alone"}}},
+        {"a lone CR among LF lines is a control byte",
+         loneCr,
+         {{1, E, "all 45 lines end with LF alone"},
+          {2, E, "a control byte (code 13) at column 12"}}},
+        {"a header line with LF alone among CR LF lines",
+         damaged({{"PClub=OK1KHL\r\n", "PClub=OK1KHL\n"}}),
+         {{11, E, thisOne}}},
+        {"a few LF among CR LF: the first of each section is told",
+         damaged({{"PClub=OK1KHL\r\n", "PClub=OK1KHL\n"},
+                  {"RName=Jan Novak\r\n", "RName=X\n"},
+                  {"0512;OK1KPU;1;59;005;59;121;;JO70IG;30;;;;\r\n",
+                   "0512;OK1KPU;1;59;005;59;121;;JO70IG;30;;;;\n"},
+                  {"1407;DL0GTH;2;599;003;599;008;;JO50VP;193;;;;\r\n",
+                   "1407;DL0GTH;2;599;003;599;008;;JO50VP;193;;;;\n"}}),
+         {{11, E, thisOne}, {43, E, thisOne}}},
+        {"[Remarks] with LF alone belongs to the header",
+         damaged({{"[Remarks]\r\n", "[Remarks]\n"}}),
+         {{38, E, thisOne}}},
+        {"a remark with LF alone",
+         damaged({{"dest.\r\n", "dest.\n"}}),
+         {{39, W,
+           "the line ends with LF alone, not CR LF: a remark typed with Ctrl+Enter holds one; "
+           "the robot may join the lines"}}},
+        {"a remark typed with Ctrl+Enter",
+         damaged({{"podminky do", "podminky\ndo"}}),
+         {{39, W, "ends with LF alone"}}},
+        {"the last record without its line end",
+         kClean.substr(0, kClean.size() - 2),
+         {{45, E, "the line has no line end"}}},
+        {"a record ending with CR alone",
+         kClean.substr(0, kClean.size() - 1),
+         {{45, E, "ends with CR alone"}}},
+    });
+    EXPECT_EQ(checkEdiFile("OK1ABC.edi", joined(kCleanLines, "\r")).records, 5u);
+}
+
+// Random bytes, the same on every run.
+std::string randomBytes(std::size_t count) {
+    std::mt19937 random(24);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() % 256);
+    return bytes;
+}
+
+TEST(EdiCheck, NotAnEdiFileGetsItsOneFinding) {
+    const std::string neither =
+        "not an EDI file: it neither begins with [REG1TEST;1] nor holds a [QSORecords;N] line";
+    struct NotEdi {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"an empty file", "OK1ABC.edi", "", "not an EDI file: it is empty"},
+        {"a letter, over the upload limit and with another name", "letter.doc",
+         "Dear contest manager,\r\n" + std::string(600000, 'x') + "\r\n", neither},
+        {"100 KB of random bytes", "random.edi", randomBytes(102400), neither},
+        {"a section line first and no other", "OK1ABC.edi", "[QSORecords;0]\r\n", neither},
+    };
+    for (const NotEdi& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EdiCheck check = checkEdiFile(c.name, c.bytes);
+        expectFindings(check, {{0, E, c.text}});
+        EXPECT_EQ(check.findings[0].text, c.text);
+        EXPECT_EQ(checkSummary("F", check), "F: 0 QSOs, 1 error, 0 warnings");
+    }
+    // The records without the opening line are still read.
+    checkCases({{"no opening line",
+                 damaged({{"[REG1TEST;1]\r\n", ""}}),
+                 {{1, E, "the first line is \"TName=Polni den 2024\", not [REG1TEST;1]"}}},
+                {"no opening line and the section line in capitals",
+                 damaged({{"[REG1TEST;1]\r\n", ""}, {"[QSORecords;5]", "[QSORECORDS;5]"}}),
+                 {{1, E, "not [REG1TEST;1]"}, {39, E, "is not [QSORecords;N]"}}}});
 }
 
 TEST(EdiCheck, NamesTheUploadFormsTake) {
@@ -188,7 +259,7 @@ TEST(EdiCheck, NamesTheUploadFormsTake) {
     for (const char* name : {"OK1ABC.LOG", "OK1ABC", "OK1ABC.edi.bak", "edi", "x.edi/OK1ABC"}) {
         SCOPED_TRACE(name);
         expectFindings(checkEdiFile(name, kClean),
-                       {{0, W, "the name does not end in .edi or .txt: the upload form refuses"}});
+                       {{0, E, "the name does not end in .edi or .txt: the upload form refuses"}});
     }
 }
 
@@ -297,6 +368,21 @@ TEST(EdiCheck, StationValues) {
          with("SPowe=300", "SPowe=1.500,5"),
          {{24, E, "the leading number only, 1.500 W"}}},
         {"power with a decimal point", with("SPowe=300", "SPowe=0.5"), {}},
+        {"power with its unit W",
+         with("SPowe=300", "SPowe=300W"),
+         {{24, W, "SPowe=\"300W\" carries its unit: the robot reads 300"}}},
+        {"power, a blank and a small w",
+         with("SPowe=300", "SPowe=1,5 w"),
+         {{24, W, "SPowe=\"1,5 w\" carries its unit: the robot reads 1,5"}}},
+        {"power, blanks and W", with("SPowe=300", "SPowe=25   W"), {{24, W, "reads 25"}}},
+        {"power and a word",
+         with("SPowe=300", "SPowe=300 Watt PEP"),
+         {{24, E, "is not a number: the robot reads the leading number only, 300 W"}}},
+        {"power with its unit twice",
+         with("SPowe=300", "SPowe=300 W W"),
+         {{24, E, "the leading number only, 300 W"}}},
+        {"power and a blank", with("SPowe=300", "SPowe=300 "), {{24, E, "is not a number"}}},
+        {"the unit alone", with("SPowe=300", "SPowe=W"), {{24, E, "reads no number from it"}}},
         {"power not given", with("SPowe=300", "SPowe="), {}},
         {"home BBS and e-mail",
          with("RHBBS=ok1abc", "RHBBS=OK0PPR;ok1abc"),
@@ -322,7 +408,19 @@ TEST(EdiCheck, ClaimsOfTheHeaderAgainstTheRecords) {
     checkCases({
         {"the dupe counted",
          with("CQSOs=4;1", "CQSOs=5;1"),
-         {{28, W, "CQSOs= claims 5 QSOs, the records hold 4 that are no dupes and have points"}}},
+         {{28, W,
+           "CQSOs= claims 5 QSOs, the records hold 4 that are no dupes and have a full locator: "
+           "the robot counts them itself"}}},
+        {"a part of a locator is not counted",
+         with(";JO70FN;51;", ";JO70;51;"),
+         {{28, W, "claims 4 QSOs, the records hold 3"}, {42, E, "\"JO70\" is not a full locator"}}},
+        {"a QSO without a locator is not counted",
+         damaged({{";JO70FN;51;", ";;0;"}, {"CQSOP=302", "CQSOP=251"}}),
+         {{28, W, "claims 4 QSOs, the records hold 3"}}},
+        {"logged points of 0 are counted",
+         damaged({{";JO70FN;51;", ";JO70FN;0;"}, {"CQSOP=302", "CQSOP=251"}}),
+         {{42, W, "the record claims \"0\" points"}}},
+        {"a locator in small letters is counted", with(";JO70FN;51;", ";jo70fn;51;"), {}},
         {"no count claimed", with("CQSOs=4;1", "CQSOs=;1"), {}},
         {"other points",
          with("CQSOP=302", "CQSOP=300"),
@@ -445,10 +543,10 @@ TEST(EdiCheck, RecordFields) {
          withRecord("240706;1404;OK1DOY;1;59;002;59;011;12;JO70FN;51;;;;"),
          {}},
         {"a part of a locator",
-         withRecord("240706;1404;OK1DOY;1;59;002;59;011;;JO70;51;;;;"),
+         damaged({{"CQSOs=4;1", "CQSOs=3;1"}, {";JO70FN;51;", ";JO70;51;"}}),
          {{42, E, "the received locator \"JO70\" is not a full locator" + dropped}}},
         {"a locator off the map",
-         withRecord("240706;1404;OK1DOY;1;59;002;59;011;;ZZ99ZZ;51;;;;"),
+         damaged({{"CQSOs=4;1", "CQSOs=3;1"}, {";JO70FN;51;", ";ZZ99ZZ;51;"}}),
          {{42, E, "\"ZZ99ZZ\" is not a full locator"}}},
         {"a locator in small letters",
          withRecord("240706;1404;OK1DOY;1;59;002;59;011;;jo70fn;51;;;;"),
@@ -483,11 +581,9 @@ TEST(EdiCheck, PointsAndRepeats) {
          {}},
         {"points of no number",
          damaged({{";JO70FN;51;", ";JO70FN;51km;"}}),
-         {{28, W, "the records hold 3"},
-          {29, W, "add up to 251"},
-          {42, W, "the record claims \"51km\" points"}}},
+         {{29, W, "add up to 251"}, {42, W, "the record claims \"51km\" points"}}},
         {"points without a locator",
-         damaged({{";JO70FN;51;", ";;51;"}}),
+         damaged({{"CQSOs=4;1", "CQSOs=3;1"}, {";JO70FN;51;", ";;51;"}}),
          {{42, W, "the record claims \"51\" points, a QSO without a locator scores 0"}}},
         {"the own square scores 1",
          damaged({{";JO70IG;30;", ";JO70EC;1;"}, {"CQSOP=302", "CQSOP=273"}}),
@@ -512,14 +608,6 @@ TEST(EdiCheck, PointsAndRepeats) {
     });
 }
 
-TEST(EdiCheck, LfOnlyFileGivesOneFindingPerSection) {
-    const EdiCheck check = checkEdiFile("OK1ABC.edi", joined(kCleanLines, "\n"));
-    expectFindings(check, {{1, E, "the line ends with LF alone, not CR LF"},
-                           {38, W, "a remark typed with Ctrl+Enter holds one"},
-                           {40, E, "the line ends with LF alone"}});
-    EXPECT_EQ(check.records, 5u);
-}
-
 // The band designations the title page shows are those the check takes; three of them the
 // Czech robot does not know.
 TEST(EdiCheck, TakesEveryBandOfTheTitlePageTable) {
@@ -532,6 +620,74 @@ TEST(EdiCheck, TakesEveryBandOfTheTitlePageTable) {
         EXPECT_EQ(check.errors(), 0u) << band;
         EXPECT_EQ(check.warnings(), unknownThere ? 1u : 0u) << band;
     }
+}
+
+// The clean file's header and remarks with `count` records, each of its own call and the
+// points of JO70IF, the header's claims matching them; `fault(i)` gives record i's mode code
+// and time.
+std::string withRecords(
+    std::size_t count,
+    const std::function<std::pair<std::string, std::string>(std::size_t)>& fault) {
+    std::string file = damaged({{"CQSOs=4;1", "CQSOs=" + std::to_string(count) + ";1"},
+                                {"CQSOP=302", "CQSOP=" + std::to_string(28 * count)},
+                                {"CODXC=DL0GTH;JO50VP;193", "CODXC=;;"}});
+    file.resize(file.find("[QSORecords"));
+    file += "[QSORecords;" + std::to_string(count) + "]\r\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [mode, time] = fault(i);
+        std::string call = "OK1";
+        for (std::size_t rest = i, letters = 0; letters < 3; ++letters, rest /= 26) {
+            call.push_back(static_cast<char>('A' + rest % 26));
+        }
+        file += "240706;" + time + ";" + call + ";" + mode + ";59;001;59;003;;JO70IF;28;;;;\r\n";
+    }
+    return file;
+}
+
+TEST(EdiCheck, ReportShowsTenFindingsOfAKind) {
+    const auto badModes = [](std::size_t i) {
+        return std::pair{std::string(1, static_cast<char>('S' + i % 3)), std::string("1402")};
+    };
+    const std::string mode = ": error: the mode code ";
+    const std::string rest = " is not one of 0 to 9: the robot drops the record\n";
+    std::string tenShown;
+    for (std::size_t line = 41; line <= 50; ++line) {
+        tenShown += "F:" + std::to_string(line) + mode + "\"" +
+                    std::string(1, static_cast<char>('S' + (line - 41) % 3)) + "\"" + rest;
+    }
+    EXPECT_EQ(checkReport("F", checkEdiFile("F.edi", withRecords(10, badModes))),
+              tenShown + "F: 10 QSOs, 10 errors, 0 warnings\n");
+    EXPECT_EQ(checkReport("F", checkEdiFile("F.edi", withRecords(11, badModes))),
+              tenShown +
+                  "F: note: 1 more like line 50's, not shown\nF: 11 QSOs, 11 errors, 0 warnings\n");
+    EXPECT_EQ(
+        checkReport("F", checkEdiFile("F.edi", withRecords(400, badModes))),
+        tenShown +
+            "F: note: 390 more like line 50's, not shown\nF: 400 QSOs, 400 errors, 0 warnings\n");
+
+    // Two kinds cut: their notes after the last finding, in the order of the kinds' first
+    // findings, though the second kind's tenth comes first.
+    const auto twoKinds = [](std::size_t i) {
+        const bool badMode = i == 0 || i >= 20;
+        const bool badTime = i >= 1 && i <= 11;
+        return std::pair{std::string(badMode ? "S" : "1"), std::string(badTime ? "2460" : "1402")};
+    };
+    const std::string report = checkReport("F", checkEdiFile("F.edi", withRecords(32, twoKinds)));
+    EXPECT_EQ(report.substr(report.find("F:69:")), "F:69" + mode + "\"S\"" + rest +
+                                                       "F: note: 3 more like line 69's, not shown\n"
+                                                       "F: note: 1 more like line 51's, not shown\n"
+                                                       "F: 32 QSOs, 24 errors, 0 warnings\n");
+    EXPECT_EQ(report.find("F:70:"), std::string::npos);
+    EXPECT_NE(report.find("F:51: error: the time \"2460\""), std::string::npos);
+    EXPECT_EQ(report.find("F:52:"), std::string::npos);
+
+    // A kind of the whole file: its note has no line to name.
+    EdiCheck whole;
+    whole.findings.assign(12, {0, W, "the same"});
+    const std::string wholeReport = checkReport("F", whole);
+    EXPECT_EQ(wholeReport.substr(wholeReport.find("F: note")),
+              "F: note: 2 more like the last one shown, not shown\nF: 0 QSOs, 0 errors, 12 "
+              "warnings\n");
 }
 
 TEST(EdiCheck, LinesAndSummary) {

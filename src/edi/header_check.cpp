@@ -193,6 +193,17 @@ private:
     void checkPower(int key) {
         const std::string_view power = value(key);
         if (power.empty() || isDecimalNumber(power)) return;
+        // Watts written after the number are what the robot reads the number as.
+        std::string_view number = power;
+        const bool watts = number.ends_with('W') || number.ends_with('w');
+        if (watts) number.remove_suffix(1);
+        while (number.ends_with(' ')) number.remove_suffix(1);
+        if (watts && isDecimalNumber(number)) {
+            findings_.warning(lineOf(key), keyText(key) + shown(power) +
+                                               " carries its unit: the robot reads " +
+                                               std::string(number));
+            return;
+        }
         const std::string_view leading = leadingDecimal(power);
         findings_.error(
             lineOf(key),

@@ -84,9 +84,9 @@ void RecordCheck::check(std::size_t line, std::string_view text) {
     const std::optional<std::uint64_t> points = wholeNumber(pointsText);
     if (points) totals_.claimedPoints = std::min(kLargestNumber, totals_.claimedPoints + *points);
     if (isDupe) return;
-    if (points && *points > 0) ++totals_.scoredRecords;
     const std::string_view locator = valueOf(RecordField::ReceivedLocator);
     if (ruleOf(RecordField::ReceivedLocator).holds(locator)) {
+        if (!locator.empty()) ++totals_.validRecords;
         checkPoints(line, locator, pointsText, points);
     }
     const std::string_view call = valueOf(RecordField::Call);

@@ -18,7 +18,7 @@ namespace vhfedi::checking {
 // What the records hold, for the header's claims.
 struct RecordTotals {
     bool qsoOnContestDay = false;
-    std::uint64_t scoredRecords = 0;  // no dupe, and points above 0
+    std::uint64_t validRecords = 0;  // no dupe, and a full locator, whatever the points
     std::uint64_t claimedPoints = 0;
     bool odxFound = false;  // a record with CODXC's call, locator and points
 };

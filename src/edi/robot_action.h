@@ -10,8 +10,9 @@ enum class RobotAction {
     RefusesFile,
     RefusesUpload,
     DropsRecord,
-    MisreadsLines,  // at a line that does not end with CR LF
-    ScoresItself,   // the points of a record are the robot's own
+    MisreadsLines,      // at a line that does not end with CR LF
+    MisreadsEveryLine,  // in a file where no line ends with CR LF
+    ScoresItself,       // the points of a record are the robot's own
 };
 
 constexpr std::string_view robotActionText(RobotAction action) {
@@ -24,6 +25,8 @@ constexpr std::string_view robotActionText(RobotAction action) {
             return "the robot drops the record";
         case RobotAction::MisreadsLines:
             return "the robot reads lines up to CR LF and may misread this one and the next";
+        case RobotAction::MisreadsEveryLine:
+            return "the robot reads lines up to CR LF and may misread every one";
         case RobotAction::ScoresItself:
             return "robots score every QSO again themselves";
     }

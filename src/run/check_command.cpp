@@ -24,9 +24,7 @@ int checkFiles(std::span<const std::string> files, std::FILE* out, std::FILE* er
             continue;
         }
         const EdiCheck check = checkEdiFile(name, bytes);
-        std::string text;
-        for (const EdiFinding& finding : check.findings) text += findingLine(name, finding) + "\n";
-        text += checkSummary(name, check) + "\n";
+        const std::string text = checkReport(name, check);
         std::fwrite(text.data(), 1, text.size(), out);
         if (check.errors() > 0) status = std::max(status, kCheckErrorStatus);
     }
