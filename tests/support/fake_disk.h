@@ -17,10 +17,12 @@ namespace vhfedi::testing {
 
 class FakeDisk : public Disk {
 public:
-    enum class Call { OpenForReading, Create, KindOf, Read, Write, Sync, Close, Rename, Unlink };
+    enum class Call { OpenForReading, Create, Read, Write, Sync, Close, Rename, Unlink };
 
     std::map<std::string, std::string> files;
     std::set<std::string> folders;  // names that open as folders, not as files
+    // What pendingSignal gives: the signal that arrived, as the run's signal watch tells it.
+    int signal = 0;
     // Each read gives at most this many bytes.
     std::size_t mostPerRead = std::numeric_limits<std::size_t>::max();
 
@@ -32,23 +34,18 @@ public:
     // The files open now.
     std::size_t openCount() const { return open_.size(); }
 
-    int openForReading(const std::string& name, int& fd) override {
+    int openForReading(const std::string& name, int& fd, Kind& kind) override {
         if (const int error = failure(Call::OpenForReading, name)) return error;
         if (!files.contains(name) && !folders.contains(name)) return ENOENT;
+        kind = folders.contains(name) ? Kind::Folder : Kind::Plain;
         return opened(name, false, fd);
     }
-    int create(const std::string& name, int& fd) override {
+    int create(const std::string& name, int& fd, Kind& kind) override {
         if (const int error = failure(Call::Create, name)) return error;
         if (folders.contains(name)) return EISDIR;
         files[name].clear();
+        kind = Kind::Plain;
         return opened(name, true, fd);
-    }
-    int kindOf(int fd, Kind& kind) override {
-        const OpenFile* file = find(fd);
-        if (file == nullptr) return EBADF;
-        if (const int error = failure(Call::KindOf, file->name)) return error;
-        kind = folders.contains(file->name) ? Kind::Folder : Kind::Plain;
-        return 0;
     }
     int read(int fd, char* into, std::size_t size, std::size_t& count) override {
         count = 0;
@@ -98,6 +95,7 @@ public:
         if (const int error = failure(Call::Unlink, name)) return error;
         return files.erase(name) == 1 ? 0 : ENOENT;
     }
+    int pendingSignal() const override { return signal; }
 
 private:
     struct OpenFile {
