@@ -171,18 +171,25 @@ TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
     }
 }
 
+// The working file taken away while the last remark waits for its Enters: the EDI header
+// cannot read it.
 TEST(ErrorLine, GeneralErrorNamesTheFile) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
     fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
-    fs::create_symlink("/dev/full", "OK1ABC.edi");
-    const RunResult result = runBinary({}, sampleKeys());
+    const std::string keys = sampleKeys();
+    ASSERT_TRUE(keys.ends_with("\rA\r\r"));
+    testing::BinaryRun run;
+    run.send(keys.substr(0, keys.size() - 2));
+    ASSERT_TRUE(run.waitFor("zapsat radek? A/N"));
+    fs::remove("reg1test.dat");
+    run.send("\r\r");
+    const RunResult result = run.finish();
     EXPECT_EQ(result.status, 1);
     // The screen is that of the run before: the message, and nothing of the file.
     EXPECT_TRUE(result.screen.ends_with("\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError))
         << result.screen;
-    EXPECT_EQ(result.screen.find("OK1ABC.edi"), std::string::npos);
-    EXPECT_EQ(result.errors, "vhfedi: OK1ABC.edi: No space left on device\n");
+    EXPECT_EQ(result.screen.find("reg1test.dat"), std::string::npos);
+    EXPECT_EQ(result.errors, "vhfedi: reg1test.dat: No such file or directory\n");
 }
 
 }  // namespace

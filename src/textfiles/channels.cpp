@@ -459,8 +459,10 @@ void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& dis
     } catch (...) {
         // Whatever step failed, or a signal that ended the run, the file keeps its old content
         // and the temporary one goes; the operator knows the file, not its temporary name.
+        // The removal is made again even when a signal is pending: the run ends either way.
         file.close();
-        uninterrupted(disk, [&] { return disk.unlink(temporary); });
+        while (disk.unlink(temporary) == EINTR) {
+        }
         throw;
     }
 }

@@ -60,7 +60,9 @@ public:
     int close(int fd) override;
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& name) override;
-    int pendingSignal() const override { return signals_ != nullptr ? signals_->pendingSignal() : 0; }
+    int pendingSignal() const override {
+        return signals_ != nullptr ? signals_->pendingSignal() : 0;
+    }
 
 private:
     const SignalSource* signals_;

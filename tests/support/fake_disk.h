@@ -1,5 +1,6 @@
 // A disk in memory for the file layer's tests: its files are strings by name, any call can be
-// made to fail with any errno, and reads can give fewer bytes than asked.
+// made to fail with any errno (EINTR too, with or without a signal pending), and reads can give
+// fewer bytes than asked.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +22,7 @@ public:
 
     std::map<std::string, std::string> files;
     std::set<std::string> folders;  // names that open as folders, not as files
+    std::set<std::string> full;     // files on a full disk: each write of them fails with ENOSPC
     // What pendingSignal gives: the signal that arrived, as the run's signal watch tells it.
     int signal = 0;
     // Each read gives at most this many bytes.
@@ -66,6 +68,7 @@ public:
         const OpenFile* file = find(fd);
         if (file == nullptr || !file->writing) return EBADF;
         if (const int error = failure(Call::Write, file->name)) return error;
+        if (full.contains(file->name)) return ENOSPC;
         files[file->name].append(bytes, size);
         count = size;
         return 0;
