@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/signal_watch.h"
 #include "run/recovery.h"
 #include "run/run_loop.h"
 #include "support/fake_disk.h"
@@ -245,6 +246,63 @@ TEST(DiskFaults, TheTemporaryFileGoesThoughItsRemovalIsInterrupted) {
         EXPECT_EQ(run.run(), reasonFor("reg1test.bak", EACCES));
         EXPECT_FALSE(disk.files.contains("reg1test.bak.tmp"));
         EXPECT_FALSE(disk.files.contains("reg1test.bak"));
+    }
+}
+
+// A signal while a step writes a file and asks for no key (SIGINT, SIGTERM or SIGHUP, as the
+// signal watch sees it) ends the run at the end of that step; the files the step wrote are
+// whole. After the last step every file is written: the run goes to its end, and the caller
+// tells the signal.
+TEST(DiskFaults, ASignalDuringAStepEndsTheRunAtItsEnd) {
+    const struct Case {
+        const char* file;
+        int nthWrite;
+        bool interrupted;
+        const char* shownLast;  // the last stage message shown, empty: none
+    } cases[] = {
+        {"sample.log", 1, true, ""},
+        {"OK1ABC.edi", 1, true, "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN"},
+        {"OK1ABC.edi", 2, false, "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", write " + std::to_string(c.nthWrite));
+        FakeDisk disk = sampleDisk();
+        int writes = 0;
+        disk.beforeCall = [&](Call call, const std::string& name) {
+            if (call == Call::Write && name == c.file && ++writes == c.nthWrite) {
+                ::raise(SIGTERM);
+            }
+        };
+        SignalWatch watch;
+        DiskRun run(disk, sampleKeys());
+        std::string reason = "interrupted";
+        try {
+            reason = run.run();
+        } catch (const Interrupted& interrupted) {
+            EXPECT_EQ(interrupted.signalNumber(), SIGTERM);
+            run.channels.closeAll();
+        }
+        EXPECT_EQ(reason, c.interrupted ? "interrupted" : "");
+        EXPECT_EQ(SignalWatch::pending(), SIGTERM);
+        if (*c.shownLast != '\0') {
+            EXPECT_TRUE(run.shows(std::string(c.shownLast) + "\n")) << c.shownLast;
+        }
+        EXPECT_FALSE(run.shows(c.interrupted ? "DENIK ZE ZAVODU" : "Hit any key"));
+        for (const auto& [name, expected] :
+             {std::pair{"sample.log", "expected.log"}, std::pair{"sample.asc", "expected.asc"},
+              std::pair{"sample.abc", "expected.abc"}}) {
+            EXPECT_EQ(disk.files.at(name), readFile(kSampleExpected / expected)) << name;
+        }
+        const std::string edi = readFile(kSampleExpected / "expected.edi");
+        if (c.file == std::string("sample.log")) {
+            EXPECT_FALSE(disk.files.contains("reg1test.dat"));
+        } else if (c.interrupted) {
+            // The header and the remarks, which the header step wrote.
+            EXPECT_EQ(disk.files.at("OK1ABC.edi"), edi.substr(0, edi.find("[QSORecords;")));
+        } else {
+            EXPECT_EQ(disk.files.at("OK1ABC.edi"), edi);
+        }
+        EXPECT_EQ(disk.openCount(), 0u);
     }
 }
 

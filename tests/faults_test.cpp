@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -332,6 +333,41 @@ TEST_P(NotPlainFiles, EndTheRunAtOnceAndLeaveTheOtherFiles) {
 
 INSTANTIATE_TEST_SUITE_P(AtEveryStep, NotPlainFiles, ::testing::ValuesIn(notPlainFiles()),
                          [](const auto& info) { return info.param.name; });
+
+// ---- A signal to a scripted run: its keys are read at once, and the conversion of a long log
+// asks for none.
+
+TEST(ScriptedRun, ASignalDuringTheConversionEndsTheRunAfterIt) {
+    TempDir dir;
+    const std::string sample = sampleLog();
+    std::string log = sample.substr(0, sample.find("\r\n  2SSB") + 2);
+    std::vector<std::string> qsos;
+    for (auto at = log.size(); at < sample.size();) {
+        const auto end = sample.find("\r\n", at) + 2;
+        const std::string line = sample.substr(at, end - at);
+        if (line.find("-Jul-24") != std::string::npos) qsos.push_back(line);
+        at = end;
+    }
+    constexpr std::size_t kQsos = 100'000;
+    for (std::size_t i = 0; i < kQsos; ++i) log += qsos[i % qsos.size()];
+    writeFile("long.dat", log);
+    testing::BinaryRun run(limited());
+    run.send("long" + sampleKeys().substr(6));
+    // The screen shows the first QSOs converted: every key has been read by now.
+    ASSERT_TRUE(run.waitFor("konvertuje se qso"));
+    run.signal(SIGTERM);
+    const Result result = run.finish();
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 128 + SIGTERM);
+    EXPECT_EQ(
+        result.errors,
+        "vhfedi: interrupted by a signal\nvhfedi: ended before the EDI file was written; wrote "
+        "long.log, long.asc, long.abc; the title page so far is in reg1test.dat: run vhfedi "
+        "again to go on\n");
+    EXPECT_EQ(filesIn(dir.path()),
+              (std::set<std::string>{"long.dat", "long.log", "long.asc", "long.abc"}));
+    EXPECT_EQ(testing::crlfLines(readFile("long.asc")).size(), kQsos);
+}
 
 // ---- Bad input: hostile logs, base names and title page values.
 

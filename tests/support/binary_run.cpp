@@ -73,6 +73,10 @@ BinaryRun::~BinaryRun() {
     }
 }
 
+void BinaryRun::signal(int signalNumber) {
+    if (pid_ > 0) ::kill(pid_, signalNumber);
+}
+
 bool BinaryRun::waitFor(const std::string& text) {
     for (;;) {
         const auto at = result_.screen.find(text, searched_);

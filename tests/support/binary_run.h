@@ -47,6 +47,8 @@ public:
     BinaryRun& operator=(const BinaryRun&) = delete;
 
     void send(const std::string& keys) { pending_ += keys; }
+    // Sends the signal to the running binary.
+    void signal(int signalNumber);
 
     // True once the screen shows the text (after what an earlier wait found).
     bool waitFor(const std::string& text);

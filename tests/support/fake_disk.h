@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -25,6 +26,8 @@ public:
     std::set<std::string> full;     // files on a full disk: each write of them fails with ENOSPC
     // What pendingSignal gives: the signal that arrived, as the run's signal watch tells it.
     int signal = 0;
+    // Runs before every call with the call and its file, as something that happens meanwhile.
+    std::function<void(Call, const std::string&)> beforeCall;
     // Each read gives at most this many bytes.
     std::size_t mostPerRead = std::numeric_limits<std::size_t>::max();
 
@@ -123,6 +126,7 @@ private:
         return at == open_.end() ? nullptr : &at->second;
     }
     int failure(Call call, const std::string& name) {
+        if (beforeCall) beforeCall(call, name);
         for (Failure& failure : failures_) {
             if (failure.call == call && failure.name == name && --failure.callsLeft == 0) {
                 return failure.error;
