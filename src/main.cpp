@@ -88,8 +88,8 @@ void closeChannels(Channels& channels, Ending& ending) {
     }
 }
 
-// A signal that came after the last step, every file written, ends the run as a signal does;
-// what was written is told after it.
+// A signal that came while the last step wrote, or after it, when every file is written, ends
+// the run as a signal does; what was written is told after it.
 void seeLateSignal(Ending& ending) {
     const int signalNumber = SignalWatch::pending();
     if (signalNumber != 0 && ending.status == static_cast<int>(RunOutcome::Completed)) {

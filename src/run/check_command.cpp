@@ -34,7 +34,7 @@ int checkFiles(std::span<const std::string> files, std::FILE* out, std::FILE* er
         if (check.errors() > 0) status = std::max(status, kCheckErrorStatus);
     }
     output.flush();
-    if (!output.told(err)) status = std::max(status, kCheckErrorStatus);
+    if (output.toldFailure(err)) status = std::max(status, kCheckErrorStatus);
     return status;
 }
 

@@ -109,7 +109,7 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::FIL
     StandardOutput output(out);
     output.write(line.action == CommandAction::Help ? usageText() : versionText());
     output.flush();
-    return output.told(err) ? 0 : 1;
+    return output.toldFailure(err) ? 1 : 0;
 }
 
 }  // namespace vhfedi

@@ -20,11 +20,11 @@ void StandardOutput::look(bool failed) {
     if (failed && error_ == 0) error_ = errno != 0 ? errno : EIO;
 }
 
-bool StandardOutput::told(std::FILE* err) const {
-    if (error_ == 0) return true;
+bool StandardOutput::toldFailure(std::FILE* err) const {
+    if (error_ == 0) return false;
     std::fprintf(err, "vhfedi: standard output: %s\n", std::strerror(error_));
     std::fflush(err);
-    return false;
+    return true;
 }
 
 }  // namespace vhfedi

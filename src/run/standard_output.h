@@ -17,8 +17,8 @@ public:
     void flush();
     // The errno of the first write that failed, 0 while none has.
     int error() const { return error_; }
-    // After a failed write, "vhfedi: standard output: <the OS's reason>" on `err`; false then.
-    bool told(std::FILE* err) const;
+    // After a failed write, "vhfedi: standard output: <the OS's reason>" on `err`; true then.
+    bool toldFailure(std::FILE* err) const;
 
 private:
     void look(bool failed);

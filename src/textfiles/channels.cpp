@@ -441,6 +441,7 @@ std::string readWholeFile(const std::string& name, Disk& disk) {
 }
 
 void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk) {
+    checkName(name);
     const std::string temporary = name + ".tmp";
     // What stands in the way under the temporary name is named as itself and left alone.
     FileDescriptor file;
