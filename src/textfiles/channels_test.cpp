@@ -244,7 +244,9 @@ TEST(Channels, OnlyPlainFilesAreOpenedAndNoneIsWaitedFor) {
         {"replaced",
          [](const std::string& name) { replaceWholeFile(name.substr(0, name.size() - 4), "y"); }},
     };
-    for (const auto& [way, open] : ways) {
+    for (const auto& [way, opening] : ways) {
+        // For the lambda below: clang before 16 captures no structured binding.
+        const auto& open = opening;
         for (const char* kind : {"folder", "fifo", "fifo with a reader", "socket", "device"}) {
             const std::string name =
                 way == std::string("replaced") ? std::string(kind) + ".tmp" : std::string(kind);
