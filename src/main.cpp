@@ -52,6 +52,10 @@ RunEnd endOf(RunOutcome outcome) {
     return RunEnd::Other;
 }
 
+Ending signalEnding(int signalNumber, RunEnd end) {
+    return {128 + signalNumber, "vhfedi: interrupted by a signal", end};
+}
+
 // Runs every step with a console that is gone again when this returns, however the run ends.
 Ending runWithConsole(Channels& channels, RunReport& report) {
     try {
@@ -61,8 +65,7 @@ Ending runWithConsole(Channels& channels, RunReport& report) {
     } catch (const RunEnded& ended) {
         return {static_cast<int>(ended.outcome()), ended.reason(), endOf(ended.outcome())};
     } catch (const Interrupted& interrupted) {
-        return {128 + interrupted.signalNumber(), "vhfedi: interrupted by a signal",
-                RunEnd::EndedEarly};
+        return signalEnding(interrupted.signalNumber(), RunEnd::EndedEarly);
     } catch (const std::exception& error) {
         return {static_cast<int>(RunOutcome::ErrorEnd), std::string("vhfedi: ") + error.what(),
                 RunEnd::Other};
@@ -71,14 +74,26 @@ Ending runWithConsole(Channels& channels, RunReport& report) {
 
 // Every file keeps what was written to it; a file that cannot be closed fails the run.
 void closeChannels(Channels& channels, Ending& ending) {
+    const bool completed = ending.status == static_cast<int>(RunOutcome::Completed);
     try {
         channels.closeAll();
     } catch (const RuntimeError& error) {
         std::fprintf(stderr, "vhfedi: closing the files failed: %s\n", error.description().c_str());
-        if (ending.status == static_cast<int>(RunOutcome::Completed)) {
+        if (completed) {
             ending.status = static_cast<int>(RunOutcome::ErrorEnd);
             ending.end = RunEnd::Other;
         }
+    } catch (const Interrupted& interrupted) {
+        if (completed) ending = signalEnding(interrupted.signalNumber(), RunEnd::EndedEarly);
+    }
+}
+
+// A signal that came while the last step wrote, or after it, when every file is written, ends
+// the run as a signal does; what was written is told after it.
+void seeLateSignal(Ending& ending) {
+    const int signalNumber = SignalWatch::pending();
+    if (signalNumber != 0 && ending.status == static_cast<int>(RunOutcome::Completed)) {
+        ending = signalEnding(signalNumber, RunEnd::Completed);
     }
 }
 
@@ -90,10 +105,12 @@ int main(int argc, char** argv) {
     if (const auto status = answerCommandLine(argc, argv, stdout, stderr)) return *status;
     std::signal(SIGPIPE, SIG_IGN);
     SignalWatch signals;
-    Channels channels;
+    SystemDisk disk(&signals);
+    Channels channels(disk);
     RunReport report;
     Ending ending = runWithConsole(channels, report);
     closeChannels(channels, ending);
+    seeLateSignal(ending);
     if (!ending.message.empty()) std::fprintf(stderr, "%s\n", ending.message.c_str());
     // What the run wrote comes after the line of its ending.
     const std::string written = reportLine(report, ending.end);

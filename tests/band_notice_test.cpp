@@ -41,7 +41,7 @@ TEST(BandNotice, TheLastLineOnStderrHoweverTheRunEnds) {
     struct Case {
         const char* why;
         std::string keys;
-        bool ediOnFullDisk;
+        bool ediIsADevice;
         int status;
         std::string errorsBefore;  // what stderr holds before the notice
     } cases[] = {
@@ -52,15 +52,15 @@ TEST(BandNotice, TheLastLineOnStderrHoweverTheRunEnds) {
          kSampleEndedEarly},
         {"the keys end at a field", kSampleStartKeys + "x\rA", false, 3,
          "vhfedi: standard input ended while a key was awaited\n" + kSampleEndedEarly},
-        {"the EDI file on a full disk", sampleKeys(), true, 1,
-         "vhfedi: OK1ABC.edi: No space left on device\n"},
+        {"the EDI file is a device", sampleKeys(), true, 1,
+         "vhfedi: OK1ABC.edi: Not a plain file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.ediOnFullDisk && !fs::exists("/dev/full")) continue;
+        if (c.ediIsADevice && !fs::exists("/dev/full")) continue;
         TempDir dir;
         writeFile("sample.dat", twoBandLog());
-        if (c.ediOnFullDisk) fs::create_symlink("/dev/full", "OK1ABC.edi");
+        if (c.ediIsADevice) fs::create_symlink("/dev/full", "OK1ABC.edi");
         const RunResult result = testing::runBinary(c.keys);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.errors, c.errorsBefore + kNotice);

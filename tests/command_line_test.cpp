@@ -66,6 +66,9 @@ TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {
         {{"--check", "--", "-x.edi"}, 66, "", cannotRead("-x.edi")},
         {{"--check", "a.edi", "--", "-b.edi"}, 66, "", cannotRead("a.edi") + cannotRead("-b.edi")},
         {{"--check", "--", "--"}, 66, "", cannotRead("--")},
+        // An empty name is shown as one.
+        {{"--check", ""}, 66, "", cannotRead("''")},
+        {{"--check", "", "a.edi"}, 66, "", cannotRead("''") + cannotRead("a.edi")},
         {{"--check", "--"}, 64, "", badArgument("--")},
         {{"--check", "a.edi", "--"}, 64, "", badArgument("--")},
         {{"--"}, 64, "", badArgument("--")},
@@ -87,20 +90,33 @@ TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {
     }
 }
 
-TEST(CommandLineRun, HelpOnAFullDiskFails) {
+// Standard output on a full disk: the line on stderr gives the OS's reason, however many writes
+// failed before it, and a file that could not be read still outweighs it.
+TEST(CommandLineRun, AFullStandardOutputSaysSo) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int full = ::open("/dev/full", O_WRONLY);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (full < 0 || null < 0 || ::dup2(full, 1) < 0 || ::dup2(null, 2) < 0) ::_exit(126);
-        ::execl(VHFEDI_BINARY, VHFEDI_BINARY, "--help", static_cast<char*>(nullptr));
-        ::_exit(127);
+    TempDir dir;
+    writeFile("sample.edi", testing::dataFile("sample/expected.edi"));
+    const std::string full = "vhfedi: standard output: No space left on device\n";
+    const struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 1, full},
+        {{"--version"}, 1, full},
+        {{"--check", "sample.edi"}, 1, full},
+        {{"--check", "sample.edi", "missing.edi"}, 66, cannotRead("missing.edi") + full},
+        {{"--check", "missing.edi", "sample.edi"}, 66, cannotRead("missing.edi") + full},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        RunOptions options;
+        options.arguments = c.arguments;
+        options.standardOutput = "/dev/full";
+        const RunResult result = testing::runBinary("", options);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.errors, c.err);
     }
-    int raw = 0;
-    ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
 
 // ---- The line on stderr of a run that ends with an error.
@@ -171,18 +187,25 @@ TEST(ErrorLine, FatalReportNamesTheFileOrTheError) {
     }
 }
 
+// The working file taken away while the last remark waits for its Enters: the EDI header
+// cannot read it.
 TEST(ErrorLine, GeneralErrorNamesTheFile) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
     fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
-    fs::create_symlink("/dev/full", "OK1ABC.edi");
-    const RunResult result = runBinary({}, sampleKeys());
+    const std::string keys = sampleKeys();
+    ASSERT_TRUE(keys.ends_with("\rA\r\r"));
+    testing::BinaryRun run;
+    run.send(keys.substr(0, keys.size() - 2));
+    ASSERT_TRUE(run.waitFor("zapsat radek? A/N"));
+    fs::remove("reg1test.dat");
+    run.send("\r\r");
+    const RunResult result = run.finish();
     EXPECT_EQ(result.status, 1);
     // The screen is that of the run before: the message, and nothing of the file.
     EXPECT_TRUE(result.screen.ends_with("\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError))
         << result.screen;
-    EXPECT_EQ(result.screen.find("OK1ABC.edi"), std::string::npos);
-    EXPECT_EQ(result.errors, "vhfedi: OK1ABC.edi: No space left on device\n");
+    EXPECT_EQ(result.screen.find("reg1test.dat"), std::string::npos);
+    EXPECT_EQ(result.errors, "vhfedi: reg1test.dat: No such file or directory\n");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "console/signal_watch.h"
 #include "run/recovery.h"
 #include "run/run_loop.h"
 #include "support/fake_disk.h"
@@ -119,6 +121,189 @@ TEST(DiskFaults, TheEdiFileThatCannotBeWrittenOrClosed) {
     // Every byte was written before the close failed.
     EXPECT_EQ(disk.files.at(ediFile), readFile(kSampleExpected / "expected.edi"));
     EXPECT_EQ(disk.openCount(), 0u);
+}
+
+// A full disk under each file the conversion writes: the run ends with the fatal report, the file
+// named on stderr, and no title page; the other files of the conversion that were done are
+// whole.
+TEST(DiskFaults, AFullDiskInTheConversionEndsTheRunWithTheFatalReport) {
+    const struct Case {
+        const char* full;
+        std::vector<std::string> whole;
+        std::vector<std::string> absent;
+    } cases[] = {
+        // The log is closed first, when the conversion ends; the exchange file stays open for
+        // the dupe sheet and is closed after it.
+        {"sample.log", {"sample.asc"}, {"sample.abc"}},
+        {"sample.asc", {"sample.log", "sample.abc"}, {}},
+        {"sample.abc", {"sample.log", "sample.asc"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        FakeDisk disk = sampleDisk();
+        disk.full.insert(c.full);
+        DiskRun run(disk, sampleKeys());
+        EXPECT_EQ(run.run(), reasonFor(c.full, ENOSPC));
+        EXPECT_TRUE(run.shows("\nDisk full\nHit any key to return to system"));
+        EXPECT_FALSE(run.shows("Chcete upravit"));
+        for (const std::string& name : c.whole) {
+            EXPECT_EQ(disk.files.at(name),
+                      readFile(kSampleExpected / ("expected" + name.substr(6))))
+                << name;
+        }
+        for (const std::string& name : c.absent) EXPECT_FALSE(disk.files.contains(name)) << name;
+        EXPECT_FALSE(disk.files.contains("reg1test.dat"));
+        EXPECT_EQ(disk.openCount(), 0u);
+    }
+}
+
+// The working file fails at its first value, after the backup took the earlier one: the general
+// message, the working file named, the backup holding the earlier title page.
+TEST(DiskFaults, AFullDiskUnderTheWorkingFileEndsTheRunWithTheGeneralMessage) {
+    FakeDisk disk = sampleDisk();
+    const std::string earlier = readFile(kSampleExpected / "expected.reg1test.dat");
+    disk.files["reg1test.dat"] = earlier;
+    disk.full.insert("reg1test.dat");
+    DiskRun run(disk, kSampleStartKeys + "N" + sampleKeys().substr(kSampleStartKeys.size()));
+    EXPECT_EQ(run.run(), reasonFor("reg1test.dat", ENOSPC));
+    EXPECT_TRUE(run.shows(kGeneralErrorMessage));
+    EXPECT_EQ(disk.files.at("reg1test.bak"), earlier);
+    EXPECT_EQ(disk.files.at("reg1test.dat"), "");
+    EXPECT_EQ(disk.files.at("sample.asc"), readFile(kSampleExpected / "expected.asc"));
+    EXPECT_EQ(disk.openCount(), 0u);
+}
+
+// A call that a signal interrupts is made again when the signal does not end the run (SIGWINCH,
+// SIGCHLD, a stop and continue), and the run writes what a sound run writes. One that is
+// interrupted while SIGINT, SIGTERM or SIGHUP is pending ends the run as that signal does at a
+// key, never as an I/O error; a backup half made goes with it.
+TEST(DiskFaults, AnInterruptedCallIsMadeAgainUnlessASignalEndsTheRun) {
+    const struct Case {
+        Call call;
+        const char* file;
+        bool backedUp;  // the backup is made before the call
+    } cases[] = {
+        {Call::OpenForReading, "sample.dat", false}, {Call::Read, "sample.dat", false},
+        {Call::Create, "sample.log", false},         {Call::Write, "sample.asc", false},
+        {Call::Read, "reg1test.dat", false},         {Call::Write, "reg1test.bak.tmp", false},
+        {Call::Sync, "reg1test.bak.tmp", false},     {Call::Rename, "reg1test.bak.tmp", false},
+        {Call::Create, "OK1ABC.edi", true},          {Call::Write, "OK1ABC.edi", true},
+        {Call::OpenForReading, "sample.asc", true},
+    };
+    const std::string earlier = readFile(kSampleExpected / "expected.reg1test.dat");
+    // Edit mode declined: the title page typed afresh over the earlier one.
+    const std::string keys = kSampleStartKeys + "N" + sampleKeys().substr(kSampleStartKeys.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", call " + std::to_string(static_cast<int>(c.call)));
+        for (const int signal : {0, SIGTERM}) {
+            FakeDisk disk = sampleDisk();
+            disk.files["reg1test.dat"] = earlier;
+            disk.fail(c.call, c.file, EINTR);
+            disk.signal = signal;
+            DiskRun run(disk, keys);
+            if (signal == 0) {
+                EXPECT_EQ(run.run(), "");
+                const std::pair<const char*, const char*> files[] = {
+                    {"sample.log", "expected.log"},
+                    {"sample.asc", "expected.asc"},
+                    {"sample.abc", "expected.abc"},
+                    {"reg1test.dat", "expected.reg1test.dat"},
+                    {"OK1ABC.edi", "expected.edi"}};
+                for (const auto& [name, expected] : files) {
+                    EXPECT_EQ(disk.files.at(name), readFile(kSampleExpected / expected)) << name;
+                }
+                EXPECT_EQ(disk.files.at("reg1test.bak"), earlier);
+                EXPECT_EQ(disk.files.size(), 7u);
+                continue;
+            }
+            try {
+                run.run();
+                ADD_FAILURE() << "the run went on after the signal";
+            } catch (const Interrupted& interrupted) {
+                EXPECT_EQ(interrupted.signalNumber(), SIGTERM);
+            }
+            run.channels.closeAll();
+            EXPECT_FALSE(run.stages.lastError.has_value());
+            EXPECT_FALSE(run.shows(errorMessage(kDeviceIoError)));
+            EXPECT_FALSE(run.shows(kGeneralErrorMessage));
+            EXPECT_FALSE(disk.files.contains("reg1test.bak.tmp"));
+            EXPECT_EQ(disk.files.contains("reg1test.bak"), c.backedUp);
+            EXPECT_EQ(disk.openCount(), 0u);
+        }
+    }
+}
+
+// The temporary file of a backup that failed is removed, however often a signal interrupts the
+// removal: the run ends as the failure ends it.
+TEST(DiskFaults, TheTemporaryFileGoesThoughItsRemovalIsInterrupted) {
+    for (const int signal : {0, SIGTERM}) {
+        FakeDisk disk = sampleDisk();
+        disk.files["reg1test.dat"] = readFile(kSampleExpected / "expected.reg1test.dat");
+        disk.fail(Call::Rename, "reg1test.bak.tmp", EACCES);
+        disk.fail(Call::Unlink, "reg1test.bak.tmp", EINTR);
+        disk.signal = signal;
+        DiskRun run(disk, sampleKeys());
+        EXPECT_EQ(run.run(), reasonFor("reg1test.bak", EACCES));
+        EXPECT_FALSE(disk.files.contains("reg1test.bak.tmp"));
+        EXPECT_FALSE(disk.files.contains("reg1test.bak"));
+    }
+}
+
+// A signal while a step writes a file and asks for no key (SIGINT, SIGTERM or SIGHUP, as the
+// signal watch sees it) ends the run at the end of that step; the files the step wrote are
+// whole. After the last step every file is written: the run goes to its end, and the caller
+// tells the signal.
+TEST(DiskFaults, ASignalDuringAStepEndsTheRunAtItsEnd) {
+    const struct Case {
+        const char* file;
+        int nthWrite;
+        bool interrupted;
+        const char* shownLast;  // the last stage message shown, empty: none
+    } cases[] = {
+        {"sample.log", 1, true, ""},
+        {"OK1ABC.edi", 1, true, "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN"},
+        {"OK1ABC.edi", 2, false, "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", write " + std::to_string(c.nthWrite));
+        FakeDisk disk = sampleDisk();
+        int writes = 0;
+        disk.beforeCall = [&](Call call, const std::string& name) {
+            if (call == Call::Write && name == c.file && ++writes == c.nthWrite) {
+                ::raise(SIGTERM);
+            }
+        };
+        SignalWatch watch;
+        DiskRun run(disk, sampleKeys());
+        std::string reason = "interrupted";
+        try {
+            reason = run.run();
+        } catch (const Interrupted& interrupted) {
+            EXPECT_EQ(interrupted.signalNumber(), SIGTERM);
+            run.channels.closeAll();
+        }
+        EXPECT_EQ(reason, c.interrupted ? "interrupted" : "");
+        EXPECT_EQ(SignalWatch::pending(), SIGTERM);
+        if (*c.shownLast != '\0') {
+            EXPECT_TRUE(run.shows(std::string(c.shownLast) + "\n")) << c.shownLast;
+        }
+        EXPECT_FALSE(run.shows(c.interrupted ? "DENIK ZE ZAVODU" : "Hit any key"));
+        for (const auto& [name, expected] :
+             {std::pair{"sample.log", "expected.log"}, std::pair{"sample.asc", "expected.asc"},
+              std::pair{"sample.abc", "expected.abc"}}) {
+            EXPECT_EQ(disk.files.at(name), readFile(kSampleExpected / expected)) << name;
+        }
+        const std::string edi = readFile(kSampleExpected / "expected.edi");
+        if (c.file == std::string("sample.log")) {
+            EXPECT_FALSE(disk.files.contains("reg1test.dat"));
+        } else if (c.interrupted) {
+            // The header and the remarks, which the header step wrote.
+            EXPECT_EQ(disk.files.at("OK1ABC.edi"), edi.substr(0, edi.find("[QSORecords;")));
+        } else {
+            EXPECT_EQ(disk.files.at("OK1ABC.edi"), edi);
+        }
+        EXPECT_EQ(disk.openCount(), 0u);
+    }
 }
 
 // Refused to root as to anyone: the fatal report, and no file written.

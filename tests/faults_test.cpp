@@ -1,8 +1,15 @@
-// The built binary through the piped console under write faults and hostile input: how each run
-// ends, what the screen shows, and what is left on disk.
+// The built binary through the piped console with files that are not plain files and hostile
+// input: how each run ends, what the screen shows, and what is left on disk.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -30,7 +37,6 @@ using testing::TempDir;
 using testing::writeFile;
 
 const std::string kFatalEnd = "Hit any key to return to system\n";
-const std::string kGeneralError = "Obecna chyba programu, pokracujte prosim pozorneji.\n";
 const std::string kRefused = "byl zadan nepovoleny znak!";
 const std::string kEditQuestion = "Chcete upravit obsah titulni strany? (A/N)";
 const std::string kHeaderDone = "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN";
@@ -125,158 +131,243 @@ std::size_t timesShown(const std::string& screen, const std::string& text) {
     return count;
 }
 
-// ---- Write faults: one output file at a time is a link to /dev/full.
+// ---- Files that are not plain files: one file of the run at a time is a device, a FIFO, a
+// socket or a folder. None is waited for, written or read: the run ends at once with the report
+// of the access error, whichever step opens it, and stderr names it.
 
-struct WriteFault {
+// What stands in the place of a file.
+enum class NotPlain { Device, Fifo, Socket, Folder };
+
+const NotPlain kNotPlainKinds[] = {NotPlain::Device, NotPlain::Fifo, NotPlain::Socket,
+                                   NotPlain::Folder};
+
+std::string nameOf(NotPlain kind) {
+    switch (kind) {
+        case NotPlain::Device:
+            return "a device";
+        case NotPlain::Fifo:
+            return "a FIFO";
+        case NotPlain::Socket:
+            return "a socket";
+        case NotPlain::Folder:
+            return "a folder";
+    }
+    return {};
+}
+
+void makeNotPlain(NotPlain kind, const fs::path& name) {
+    fs::remove(name);
+    switch (kind) {
+        case NotPlain::Device:
+            fs::create_symlink("/dev/full", name);
+            break;
+        case NotPlain::Fifo:
+            ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+            break;
+        case NotPlain::Socket: {
+            // The socket file stays when its descriptor is closed; an open of it gives ENXIO.
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(name.string().size(), sizeof address.sun_path);
+            std::strcpy(address.sun_path, name.c_str());
+            ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                      0);
+            ::close(socket);
+            break;
+        }
+        case NotPlain::Folder:
+            fs::create_directory(name);
+            break;
+    }
+}
+
+bool isNotPlain(NotPlain kind, const fs::path& name) {
+    const fs::file_status status = fs::symlink_status(name);
+    switch (kind) {
+        case NotPlain::Device:
+            return fs::is_symlink(status);
+        case NotPlain::Fifo:
+            return fs::is_fifo(status);
+        case NotPlain::Socket:
+            return fs::is_socket(status);
+        case NotPlain::Folder:
+            return fs::is_directory(status);
+    }
+    return false;
+}
+
+struct NotPlainFile {
     std::string name;
-    std::string link;                           // the file that cannot be written
+    std::string file;                           // the file that is not a plain file
     std::map<std::string, std::string> before;  // files left by an earlier run
-    std::string linkedOnceShown;  // empty: linked before the run; else while this question waits
+    std::string madeOnceShown;    // empty: made before the run; else while this question waits
     std::string keysAfterStart;   // the keys after the start dialogue
-    std::string screenEnd;        // the last lines of the screen
+    std::string screenBefore;     // the screen's last lines before the report
     std::set<std::string> files;  // every file in the folder afterwards
     std::set<std::string> sound;  // files that hold what a sound run writes
-    std::string reported;         // the file the line on stderr names; empty: the link
 };
 
-std::vector<WriteFault> writeFaults() {
+std::vector<NotPlainFile> notPlainFiles() {
     // The last serial of the conversion and the line end on its cleared screen: nothing is shown
-    // between the conversion and the message.
+    // between the conversion and the report.
     const std::string afterConversion = "062\n\n";
-    const std::string fatal = afterConversion + "Disk full\n" + kFatalEnd;
     const std::set<std::string> converted{"sample.dat", "sample.log", "sample.asc", "sample.abc"};
     auto with = [&](std::set<std::string> names, std::initializer_list<std::string> more) {
         names.insert(more);
         return names;
     };
     return {
-        // The conversion and the dupe sheet end the run with the fatal report.
-        {"Log",
-         "sample.log",
-         {},
-         "",
-         titleKeys(),
-         fatal,
-         {"sample.dat", "sample.log", "sample.asc"},
-         {"sample.asc"},
-         ""},
+        // Refused when the conversion opens it, before a QSO is read.
+        {"Log", "sample.log", {}, "", titleKeys(), "VERZE 2.0\n", {"sample.dat", "sample.log"}, {}},
         {"ExchangeFile",
          "sample.asc",
          {},
          "",
          titleKeys(),
-         fatal,
-         converted,
-         {"sample.log", "sample.abc"},
-         ""},
+         "VERZE 2.0\n",
+         {"sample.dat", "sample.log", "sample.asc"},
+         {}},
+        // Refused when the conversion has read the log.
         {"DupeSheet",
          "sample.abc",
          {},
          "",
          titleKeys(),
-         fatal,
+         afterConversion,
          converted,
-         {"sample.log", "sample.asc"},
-         ""},
-        // A device in place of the working file is refused before the backup is touched.
+         {"sample.log", "sample.asc"}},
+        // Refused before the backup is touched.
         {"WorkingFileBeforeTheRun",
          "reg1test.dat",
          {{"reg1test.bak", "earlier backup\r\n"}},
          "",
          titleKeys(),
-         afterConversion + kGeneralError,
+         afterConversion,
          with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc"},
-         ""},
-        // The working file fails at the first confirmed value; the backup holds the old one.
-        {"WorkingFileAtTheFirstValue",
+         {"sample.log", "sample.asc", "sample.abc"}},
+        // Made while the edit question waits, after the backup took the working file: the new
+        // working file is refused before its first value.
+        {"WorkingFileDuringTheRun",
          "reg1test.dat",
          {{"reg1test.dat", expected("reg1test.dat")}},
          kEditQuestion,
          "N" + titleKeys(),
-         "JE ZAPIS SPRAVNY? (A/N)\nNAZEV ZAVODU : " + std::string(29, ' ') +
-             "Polni den 2024\n\n\n" + kGeneralError,
+         kEditQuestion + "\n",
          with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc"},
-         ""},
-        // The new backup cannot be written: the working file and the old backup stay as the
-        // earlier run left them, and the temporary file goes.
+         {"sample.log", "sample.asc", "sample.abc"}},
+        // The new backup's temporary file: the working file and the old backup stay as the
+        // earlier run left them.
         {"Backup",
          "reg1test.bak.tmp",
          {{"reg1test.dat", expected("reg1test.dat")}, {"reg1test.bak", "earlier backup\r\n"}},
          "",
          titleKeys(),
-         afterConversion + kGeneralError,
-         with(converted, {"reg1test.dat", "reg1test.bak"}),
-         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"},
-         "reg1test.bak"},
+         afterConversion,
+         with(converted, {"reg1test.dat", "reg1test.bak", "reg1test.bak.tmp"}),
+         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
         {"EdiFile",
          "OK1ABC.edi",
          {},
          "",
          titleKeys(),
-         "\nKOMENTAR USPESNE VYTVOREN\n" + kGeneralError,
+         "\nKOMENTAR USPESNE VYTVOREN\n",
          with(converted, {"reg1test.dat", "OK1ABC.edi"}),
-         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"},
-         ""},
+         {"sample.log", "sample.asc", "sample.abc", "reg1test.dat"}},
     };
 }
 
-void PrintTo(const WriteFault& fault, std::ostream* out) {
-    *out << fault.link << (fault.linkedOnceShown.empty() ? "" : " (linked during the run)");
+void PrintTo(const NotPlainFile& file, std::ostream* out) {
+    *out << file.file << (file.madeOnceShown.empty() ? "" : " (made during the run)");
 }
 
-class WriteFaults : public ::testing::TestWithParam<WriteFault> {};
+class NotPlainFiles : public ::testing::TestWithParam<NotPlainFile> {};
 
-TEST_P(WriteFaults, EndTheRunAndLeaveTheOtherFiles) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const WriteFault& fault = GetParam();
-    TempDir dir;
-    writeFile("sample.dat", sampleLog());
-    for (const auto& [name, content] : fault.before) writeFile(name, content);
-    auto makeLink = [&] {
-        fs::remove(fault.link);
-        fs::create_symlink("/dev/full", fault.link);
-    };
-    testing::BinaryRun run(limited());
-    if (fault.linkedOnceShown.empty()) makeLink();
-    run.send(kSampleStartKeys);
-    if (!fault.linkedOnceShown.empty()) {
-        ASSERT_TRUE(run.waitFor(fault.linkedOnceShown));
-        makeLink();
-    }
-    run.send(fault.keysAfterStart);
-    const Result result = run.finish();
+TEST_P(NotPlainFiles, EndTheRunAtOnceAndLeaveTheOtherFiles) {
+    const NotPlainFile& file = GetParam();
+    for (const NotPlain kind : kNotPlainKinds) {
+        if (kind == NotPlain::Device && !fs::exists("/dev/full")) continue;
+        SCOPED_TRACE(nameOf(kind));
+        TempDir dir;
+        writeFile("sample.dat", sampleLog());
+        for (const auto& [name, content] : file.before) writeFile(name, content);
+        testing::RunOptions options = limited();
+        // An open that waits would hold the run for good.
+        options.deadline = std::chrono::seconds(10);
+        testing::BinaryRun run(options);
+        if (file.madeOnceShown.empty()) makeNotPlain(kind, file.file);
+        run.send(kSampleStartKeys);
+        if (!file.madeOnceShown.empty()) {
+            ASSERT_TRUE(run.waitFor(file.madeOnceShown));
+            makeNotPlain(kind, file.file);
+        }
+        run.send(file.keysAfterStart);
+        const Result result = run.finish();
 
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 1);
-    // One line on stderr names the file that failed; a device is refused before a write.
-    const bool refusedDevice = fault.link == "reg1test.dat" && fault.linkedOnceShown.empty();
-    const std::string& reported = fault.reported.empty() ? fault.link : fault.reported;
-    EXPECT_EQ(result.errors, "vhfedi: " + reported + ": " +
-                                 (refusedDevice ? "Not a plain file" : "No space left on device") +
-                                 "\n");
-    EXPECT_TRUE(result.screen.ends_with(fault.screenEnd)) << lastLines(result.screen);
-    EXPECT_EQ(result.screen.find(kHeaderDone), std::string::npos);
-    EXPECT_EQ(result.screen.find(kRecordsDone), std::string::npos);
-    expectPlainTranscript(result.screen);
-    EXPECT_EQ(fs::is_symlink(fault.link), fault.files.contains(fault.link));
-    EXPECT_EQ(filesIn(dir.path()), fault.files);
-    for (const std::string& name : fault.sound) {
-        EXPECT_EQ(readFile(name), expected(name)) << name;
-    }
-    for (const auto& [name, content] : fault.before) {
-        if (name != fault.link) {
-            EXPECT_EQ(readFile(name), content) << name;
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors,
+                  "vhfedi: " + file.file + ": " +
+                      (kind == NotPlain::Folder ? "Is a directory" : "Not a plain file") + "\n");
+        EXPECT_TRUE(
+            result.screen.ends_with(file.screenBefore + "Path/File access error\n" + kFatalEnd))
+            << lastLines(result.screen);
+        EXPECT_EQ(result.screen.find(kHeaderDone), std::string::npos);
+        EXPECT_EQ(result.screen.find(kRecordsDone), std::string::npos);
+        expectPlainTranscript(result.screen);
+        EXPECT_TRUE(isNotPlain(kind, file.file));
+        EXPECT_EQ(filesIn(dir.path()), file.files);
+        for (const std::string& name : file.sound) {
+            EXPECT_EQ(readFile(name), expected(name)) << name;
+        }
+        for (const auto& [name, content] : file.before) {
+            if (name != file.file) {
+                EXPECT_EQ(readFile(name), content) << name;
+            }
+        }
+        if (!file.madeOnceShown.empty()) {
+            EXPECT_EQ(readFile("reg1test.bak"), expected("reg1test.dat"));
         }
     }
-    if (!fault.linkedOnceShown.empty()) {
-        EXPECT_EQ(readFile("reg1test.bak"), expected("reg1test.dat"));
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(FullDisk, WriteFaults, ::testing::ValuesIn(writeFaults()),
+INSTANTIATE_TEST_SUITE_P(AtEveryStep, NotPlainFiles, ::testing::ValuesIn(notPlainFiles()),
                          [](const auto& info) { return info.param.name; });
+
+// ---- A signal to a scripted run: its keys are read at once, and the conversion of a long log
+// asks for none.
+
+TEST(ScriptedRun, ASignalDuringTheConversionEndsTheRunAfterIt) {
+    TempDir dir;
+    const std::string sample = sampleLog();
+    std::string log = sample.substr(0, sample.find("\r\n  2SSB") + 2);
+    std::vector<std::string> qsos;
+    for (auto at = log.size(); at < sample.size();) {
+        const auto end = sample.find("\r\n", at) + 2;
+        const std::string line = sample.substr(at, end - at);
+        if (line.find("-Jul-24") != std::string::npos) qsos.push_back(line);
+        at = end;
+    }
+    constexpr std::size_t kQsos = 100'000;
+    for (std::size_t i = 0; i < kQsos; ++i) log += qsos[i % qsos.size()];
+    writeFile("long.dat", log);
+    testing::BinaryRun run(limited());
+    run.send("long" + sampleKeys().substr(6));
+    // The screen shows the first QSOs converted: every key has been read by now.
+    ASSERT_TRUE(run.waitFor("konvertuje se qso"));
+    run.signal(SIGTERM);
+    const Result result = run.finish();
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 128 + SIGTERM);
+    EXPECT_EQ(
+        result.errors,
+        "vhfedi: interrupted by a signal\nvhfedi: ended before the EDI file was written; wrote "
+        "long.log, long.asc, long.abc; the title page so far is in reg1test.dat: run vhfedi "
+        "again to go on\n");
+    EXPECT_EQ(filesIn(dir.path()),
+              (std::set<std::string>{"long.dat", "long.log", "long.asc", "long.abc"}));
+    EXPECT_EQ(testing::crlfLines(readFile("long.asc")).size(), kQsos);
+}
 
 // ---- Bad input: hostile logs, base names and title page values.
 

@@ -190,26 +190,5 @@ TEST(SampleRun, InputEndedWithLineFeedsAndNoEnterSaysSo) {
     }
 }
 
-TEST(SampleRun, FileThatCannotBeClosedFailsTheRun) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    TempDir dir;
-    fs::copy_file(kSourceDir / "examples" / "sample.dat", dir.path() / "sample.dat");
-    // The exchange file stays open until the dupe sheet is written; its buffered lines fail when
-    // it is closed then, before the title page handles errors.
-    fs::create_symlink("/dev/full", dir.path() / "sample.asc");
-    const RunResult result = testing::runBinary(sampleKeys());
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "vhfedi: sample.asc: No space left on device\n");
-    // The screen of a sound run up to the last serial of the conversion, then the report.
-    const std::string sound = readFile(kSampleExpected / "expected.transcript");
-    const std::string lastSerial = "                                  062\n";
-    const auto converted = sound.find(lastSerial);
-    ASSERT_NE(converted, std::string::npos);
-    EXPECT_EQ(result.screen,
-              sound.substr(0, converted + lastSerial.size()) + "\nDisk full\n" + kFatalEnd);
-    EXPECT_FALSE(fs::exists("reg1test.dat"));
-    EXPECT_EQ(readFile("sample.log"), readFile(kSampleExpected / "expected.log"));
-}
-
 }  // namespace
 }  // namespace vhfedi

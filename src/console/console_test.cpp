@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
+#include <string>
 
 #include "console/piped_console.h"
+#include "console/signal_watch.h"
 #include "support/scripted_console.h"
 #include "textfiles/runtime_error.h"
 
@@ -105,6 +108,37 @@ TEST(PipedConsole, EveryByteIsAKeyAndZeroStartsATwoCharacterKey) {
     }
     ::close(input);
     ::close(output);
+}
+
+// A script's keys are read in one go: a signal that comes while some are still held ends the
+// run at the next key asked for, whether that key waits in the console's buffer or is already
+// pending, as a signal does at a key the input has not brought yet.
+TEST(PipedConsole, ASignalEndsTheRunAtTheNextKeyThoughKeysAreHeld) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const bool waitedFirst : {false, true}) {
+            SCOPED_TRACE(std::to_string(signalNumber) + (waitedFirst ? ", key pending" : ""));
+            const int input = pipeWith(std::string("ab\0Hcd", 6));
+            const int output = ::open("/dev/null", O_WRONLY);
+            {
+                SignalWatch watch;
+                PipedConsole console(input, output);
+                EXPECT_EQ(console.readKey(), "a");
+                if (waitedFirst) console.waitForKey();  // "b" is now the pending key
+                ASSERT_EQ(::raise(signalNumber), 0);
+                try {
+                    console.readKey();
+                    ADD_FAILURE() << "a key was read after the signal";
+                } catch (const Interrupted& interrupted) {
+                    EXPECT_EQ(interrupted.signalNumber(), signalNumber);
+                }
+                EXPECT_THROW(console.waitForKey(), Interrupted);
+            }
+            // Once the watch is gone, no signal is pending: the next run reads its keys.
+            EXPECT_EQ(SignalWatch::pending(), 0);
+            ::close(input);
+            ::close(output);
+        }
+    }
 }
 
 TEST(PipedConsole, TranscriptShowsTheScreenAsLines) {

@@ -122,7 +122,10 @@ std::string PipedConsole::inputEndedReason() const {
     return reason;
 }
 
+// A signal ends the run at the next key asked for, though the key may have been read long before:
+// a script's keys are all read at once.
 void PipedConsole::waitForKey() {
+    if (const int signal = SignalWatch::pending()) throw Interrupted(signal);
     if (!pending_.empty()) return;
     const int first = nextByte();
     pending_.assign(1, static_cast<char>(first));

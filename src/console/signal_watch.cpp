@@ -26,6 +26,7 @@ extern "C" void onSignal(int signalNumber) {
 }  // namespace
 
 SignalWatch::SignalWatch() {
+    gPendingSignal = 0;
     if (::pipe(gWakePipe) == 0) {
         for (int fd : gWakePipe) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -45,6 +46,7 @@ SignalWatch::~SignalWatch() {
         if (fd >= 0) ::close(fd);
         fd = -1;
     }
+    gPendingSignal = 0;
 }
 
 int SignalWatch::wakeFd() {

@@ -2,10 +2,13 @@
 // end through its ordinary way out (files closed, terminal restored).
 #pragma once
 
+#include "textfiles/disk.h"
+
 namespace vhfedi {
 
-// Installs the handlers for the life of the object and restores the old ones after it.
-class SignalWatch {
+// Installs the handlers for the life of the object and restores the old ones after it. No
+// signal is pending when it starts, nor once it is gone.
+class SignalWatch final : public SignalSource {
 public:
     SignalWatch();
     ~SignalWatch();
@@ -16,6 +19,8 @@ public:
     static int wakeFd();
     // The signal that arrived, 0 when none.
     static int pending();
+
+    int pendingSignal() const override { return pending(); }
 };
 
 }  // namespace vhfedi

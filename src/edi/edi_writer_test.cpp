@@ -89,6 +89,7 @@ const std::string kTitulni = "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN\n";
 const std::string kDenik = "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI";
 const std::string kMissing = std::string(kMissingFileMessage) + "\n";
 const std::string kGeneral(kGeneralErrorMessage);
+const std::string kAccessError = "Path/File access error\nHit any key to return to system";
 
 // The remarks editor leaves the working file open for writing on channel 1; here it is still
 // unwritten in its buffer, so the header only reads it whole if every channel is closed first.
@@ -213,7 +214,7 @@ TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
     }
 }
 
-TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
+TEST(EdiWriter, FaultsThatEndTheRun) {
     const std::string working = dataFile("edi/contest/reg1test.dat");
     const std::string expected = dataFile("edi/contest/OK1ABC.edi");
     std::string shortWorking;
@@ -234,29 +235,31 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
     } cases[] = {
         {"working file gone when the header starts", [] { writeFile("cq.asc", ""); }, kGeneral,
          RecoveryStage::EdiHeader, kFileNotFound, [] { EXPECT_FALSE(fs::exists("OK1ABC.edi")); }},
+        {"a working file of 20 values keeps the lines written",
+         [&] { writeFile("reg1test.dat", shortWorking); }, kGeneral, RecoveryStage::EdiHeader,
+         kInputPastEnd, [&] { EXPECT_EQ(readFile("OK1ABC.edi"), shortEdi); }},
+        // A file that is not a plain file is told as it is, at a key, in any step.
         {"the callsign names a folder",
          [&] {
              writeFile("reg1test.dat", working);
              fs::create_directory("OK1ABC.edi");
          },
-         kGeneral, RecoveryStage::EdiHeader, kPathFileAccessError,
+         kAccessError, RecoveryStage::EdiHeader, kPathFileAccessError,
          [] { EXPECT_TRUE(fs::is_directory("OK1ABC.edi")); }},
-        {"the EDI file on a full disk",
+        {"the callsign names a device",
          [&] {
              writeFile("reg1test.dat", working);
              writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
              fs::create_symlink("/dev/full", "OK1ABC.edi");
          },
-         kGeneral, RecoveryStage::EdiHeader, kDiskFull, [] {}},
-        {"a working file of 20 values keeps the lines written",
-         [&] { writeFile("reg1test.dat", shortWorking); }, kGeneral, RecoveryStage::EdiHeader,
-         kInputPastEnd, [&] { EXPECT_EQ(readFile("OK1ABC.edi"), shortEdi); }},
-        {"the exchange file cannot be read: header and remarks stay",
+         kAccessError, RecoveryStage::EdiHeader, kPathFileAccessError,
+         [] { EXPECT_TRUE(fs::is_symlink("OK1ABC.edi")); }},
+        {"the exchange file is a folder: header and remarks stay",
          [&] {
              writeFile("reg1test.dat", working);
              fs::create_directory("cq.asc");
          },
-         kTitulni + kGeneral, RecoveryStage::EdiRecords, kPathFileAccessError,
+         kTitulni + kAccessError, RecoveryStage::EdiRecords, kPathFileAccessError,
          [&] {
              EXPECT_EQ(readFile("OK1ABC.edi"), expected.substr(0, expected.find("[QSORecords;")));
          }},
@@ -271,7 +274,8 @@ TEST(EdiWriter, FaultsThatEndTheRunWithTheGeneralMessage) {
         ASSERT_TRUE(edi.stages.lastError) << c.why;
         EXPECT_EQ(edi.stages.recoveryStage, c.stage) << c.why;
         EXPECT_EQ(edi.stages.lastError->code(), c.code) << c.why;
-        EXPECT_EQ(edi.console.keysLeft(), 1u) << c.why << ": no key is awaited";
+        // The general message awaits no key; the access error's report awaits one.
+        EXPECT_EQ(edi.console.keysLeft(), c.code == kPathFileAccessError ? 0u : 1u) << c.why;
         c.check();
     }
 }

@@ -1,11 +1,10 @@
 // The program's arguments.
 #include "run/command_line.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "run/check_command.h"
+#include "run/standard_output.h"
 #include "textfiles/runtime_error.h"
 
 #ifndef VHFEDI_VERSION
@@ -107,12 +106,10 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::FIL
         case CommandAction::Version:
             break;
     }
-    errno = 0;
-    if (writeAll(out, line.action == CommandAction::Help ? usageText() : versionText())) return 0;
-    const int error = errno != 0 ? errno : EIO;
-    writeAll(err,
-             std::string("vhfedi: writing standard output failed: ") + std::strerror(error) + "\n");
-    return 1;
+    StandardOutput output(out);
+    output.write(line.action == CommandAction::Help ? usageText() : versionText());
+    output.flush();
+    return output.toldFailure(err) ? 1 : 0;
 }
 
 }  // namespace vhfedi

@@ -52,6 +52,7 @@ struct Run {
     Channels& channels;
     StartAnswers answers;
     ConversionTotals totals;
+    bool converted = false;  // <name>.log, <name>.asc and <name>.abc are written
     DupeSheet dupes;
     TitlePage titlePage;
     RecoveryStage recoveryStage = RecoveryStage::None;

@@ -1,6 +1,7 @@
 // The run loop: every step of a run and the way an error takes it on.
 #include "run/run_loop.h"
 
+#include "console/signal_watch.h"
 #include "conversion/conversion_run.h"
 #include "run/log_offers.h"
 #include "run/recovery.h"
@@ -58,6 +59,7 @@ Step runStep(Run& run, Step step) {
             return Step::Conversion;
         case Step::Conversion:
             run.totals = runConversion(console, run.channels, run.answers, run.dupes);
+            run.converted = true;
             offerWhatTheLogShows(run);
             return Step::TitlePage;
         case Step::TitlePage:
@@ -102,7 +104,11 @@ void runSteps(Run& run, Step first, Step stop) {
             step = runStep(run, step);
         } catch (const RuntimeError& error) {
             run.lastError = error;
-            if (run.recoveryStage == RecoveryStage::None) fatalReport(run.console, error);
+            // What is no plain file takes the report that names its error at every stage: no
+            // restart can mend it, and the general message would hide what is wrong.
+            if (run.recoveryStage == RecoveryStage::None || error.code() == kPathFileAccessError) {
+                fatalReport(run.console, error);
+            }
             Recovery recovery{Step::Done, true};
             try {
                 recovery = recover(run.console, run.recoveryStage, error);
@@ -114,6 +120,10 @@ void runSteps(Run& run, Step first, Step stop) {
             }
             step = recovery.next;
         }
+        // A step that asks for no key would let a signal go unseen to the end of the run. Once
+        // the last step is done every file is written: the caller tells the signal then.
+        if (step == Step::Done) break;
+        if (const int signal = SignalWatch::pending()) throw Interrupted(signal);
     }
 }
 

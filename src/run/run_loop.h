@@ -11,9 +11,11 @@ namespace vhfedi {
 Step runStep(Run& run, Step step);
 
 // Runs the steps from `first` until `stop` is next (or the run is done). An error before the
-// title page ends the run with the fatal report; from the title page on the central handler
-// restarts a step or ends the run; the failed step is never resumed. A run that does not end
-// normally raises RunEnded (or Interrupted); the caller closes the channels.
+// title page, and a file that is not a plain file at any step, end the run with the fatal
+// report; from the title page on the central handler restarts a step or ends the run for the
+// other errors; the failed step is never resumed. A signal ends the run at the end of a step
+// that is not the last. A run that does not end normally raises RunEnded (or Interrupted); the
+// caller closes the channels.
 void runSteps(Run& run, Step first = Step::StartDialogue, Step stop = Step::Done);
 
 // A whole run on a console and its channels. The report, when given, is filled in however the

@@ -10,8 +10,7 @@ namespace vhfedi {
 
 RunReport reportOf(const Run& run) {
     RunReport report;
-    // The title page stage begins only once the conversion has written its three files.
-    report.converted = run.recoveryStage != RecoveryStage::None;
+    report.converted = run.converted;
     report.baseName = run.answers.baseName;
     report.totalPoints = run.totals.totalPoints;
     report.ediFile = run.edi.fileName();

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
+#include <exception>
 
 #include "textfiles/runtime_error.h"
 
@@ -38,6 +38,17 @@ int errorForErrno(int error) {
 // The error of a failed call on the named file, with the OS's reason for the line on stderr.
 RuntimeError fileError(const std::string& name, int error) {
     return RuntimeError(errorForErrno(error), name, std::strerror(error));
+}
+
+// A call of the disk, made again while it is interrupted by a signal that does not end the run;
+// one that does ends it here, as it ends the run at a key wait.
+template <typename Call>
+int uninterrupted(const Disk& disk, Call call) {
+    for (;;) {
+        const int error = call();
+        if (error != EINTR) return error;
+        if (const int signal = disk.pendingSignal()) throw Interrupted(signal);
+    }
 }
 
 // Room past an input buffer's block for the stop scan, which reads sixteen bytes at a step.
@@ -73,6 +84,18 @@ FileDescriptor::~FileDescriptor() {
     close();
 }
 
+int FileDescriptor::read(char* into, std::size_t size, std::size_t& count) const {
+    return uninterrupted(*disk_, [&] { return disk_->read(fd_, into, size, count); });
+}
+
+int FileDescriptor::write(const char* bytes, std::size_t size, std::size_t& count) const {
+    return uninterrupted(*disk_, [&] { return disk_->write(fd_, bytes, size, count); });
+}
+
+int FileDescriptor::sync() const {
+    return uninterrupted(*disk_, [&] { return disk_->sync(fd_); });
+}
+
 int FileDescriptor::close() {
     if (fd_ < 0) return 0;
     return disk_->close(std::exchange(fd_, -1));
@@ -85,32 +108,55 @@ InputFile::InputFile(FileDescriptor fd, std::string name)
 
 namespace {
 
-// Error 53 when the file does not exist.
-FileDescriptor openPlainFile(const std::string& name, Disk& disk) {
+enum class Access { Read, Create };
+
+// Opens `name` for reading or creates it, without waiting for a FIFO, a device or a socket, and
+// gives the errno of a failed open. Only a plain file is taken: a folder is no text, a device
+// such as /dev/zero never ends (one line of it would fill the memory), and a FIFO or a socket
+// would hold the run; each is refused at once as error 75, whichever file of the run it is.
+int openPlain(Disk& disk, const std::string& name, Access access, FileDescriptor& file) {
     checkName(name);
     int fd = -1;
-    if (const int error = disk.openForReading(name, fd)) {
+    Disk::Kind kind = Disk::Kind::Plain;
+    const int error = uninterrupted(disk, [&] {
+        return access == Access::Read ? disk.openForReading(name, fd, kind)
+                                      : disk.create(name, fd, kind);
+    });
+    // A FIFO without a reader, opened for writing, and a socket give ENXIO; a folder created
+    // gives EISDIR.
+    if (error == ENXIO) {
+        kind = Disk::Kind::Other;
+    } else if (error == EISDIR) {
+        kind = Disk::Kind::Folder;
+    } else if (error != 0) {
+        return error;
+    } else {
+        file = FileDescriptor(disk, fd);
+    }
+    if (kind != Disk::Kind::Plain) {
+        throw RuntimeError(kPathFileAccessError, name,
+                           kind == Disk::Kind::Folder ? std::strerror(EISDIR) : "Not a plain file");
+    }
+    return 0;
+}
+
+// Error 53 when the file does not exist.
+FileDescriptor openForReading(const std::string& name, Disk& disk) {
+    FileDescriptor file;
+    if (const int error = openPlain(disk, name, Access::Read, file)) {
         if (error == ENOENT || error == ENOTDIR) {
             throw RuntimeError(kFileNotFound, name, std::strerror(error));
         }
         throw fileError(name, error);
     }
-    FileDescriptor owner(disk, fd);
-    // Only a plain file is read: a folder is no text, and a device such as /dev/full or /dev/zero
-    // never ends, so one line of it would fill the memory.
-    Disk::Kind kind = Disk::Kind::Plain;
-    if (disk.kindOf(fd, kind) == 0 && kind != Disk::Kind::Plain) {
-        throw RuntimeError(kPathFileAccessError, name,
-                           kind == Disk::Kind::Folder ? std::strerror(EISDIR) : "Not a plain file");
-    }
-    return owner;
+    return file;
 }
 
 }  // namespace
 
 std::unique_ptr<InputFile> InputFile::open(const std::string& name, Disk& disk) {
-    FileDescriptor owner = openPlainFile(name, disk);
-    return std::unique_ptr<InputFile>(new InputFile(std::move(owner), name));
+    FileDescriptor file = openForReading(name, disk);
+    return std::unique_ptr<InputFile>(new InputFile(std::move(file), name));
 }
 
 bool InputFile::refill() {
@@ -227,18 +273,16 @@ OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, Disk& disk,
                                                bool writeThrough) {
-    checkName(name);
-    int fd = -1;
-    if (const int error = disk.create(name, fd)) throw fileError(name, error);
-    return std::unique_ptr<OutputFile>(
-        new OutputFile(FileDescriptor(disk, fd), name, writeThrough));
+    FileDescriptor file;
+    if (const int error = openPlain(disk, name, Access::Create, file)) throw fileError(name, error);
+    return std::unique_ptr<OutputFile>(new OutputFile(std::move(file), name, writeThrough));
 }
 
 OutputFile::~OutputFile() {
     // The normal ways out close the file and see its errors; this is the last resort.
     try {
         close();
-    } catch (const RuntimeError&) {
+    } catch (...) {
     }
 }
 
@@ -345,15 +389,16 @@ void Channels::closeSlot(Slot& s) {
 }
 
 void Channels::closeAll() {
-    std::optional<RuntimeError> firstError;
+    // A signal that ends the run while a file is closed leaves the others to be closed too.
+    std::exception_ptr first;
     for (Slot& s : slots_) {
         try {
             closeSlot(s);
-        } catch (const RuntimeError& error) {
-            if (!firstError) firstError = error;
+        } catch (...) {
+            if (!first) first = std::current_exception();
         }
     }
-    if (firstError) throw *firstError;
+    if (first) std::rethrow_exception(first);
 }
 
 InputFile& Channels::input(Channel channel) {
@@ -384,7 +429,7 @@ void Channels::readItem(Channel channel, std::string& item) {
 // ---- Whole files
 
 std::string readWholeFile(const std::string& name, Disk& disk) {
-    const FileDescriptor fd = openPlainFile(name, disk);
+    const FileDescriptor fd = openForReading(name, disk);
     std::string bytes;
     char block[64 * 1024];
     for (;;) {
@@ -398,20 +443,27 @@ std::string readWholeFile(const std::string& name, Disk& disk) {
 void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk) {
     checkName(name);
     const std::string temporary = name + ".tmp";
+    // What stands in the way under the temporary name is named as itself and left alone.
+    FileDescriptor file;
+    if (const int error = openPlain(disk, temporary, Access::Create, file)) {
+        throw fileError(name, error);
+    }
     try {
-        int fd = -1;
-        if (const int error = disk.create(temporary, fd)) throw fileError(name, error);
-        FileDescriptor file(disk, fd);
         writeAll(file, bytes, name);
         // On the disk before the name points at it: a crash after the rename must not leave an
         // empty file where the old one was.
         if (const int error = file.sync()) throw fileError(name, error);
         if (const int error = file.close()) throw fileError(name, error);
-        if (const int error = disk.rename(temporary, name)) throw fileError(name, error);
-    } catch (const RuntimeError&) {
-        // Whatever step failed, the file keeps its old content and the temporary one goes; the
-        // operator knows the file, not its temporary name.
-        disk.unlink(temporary);
+        if (const int error = uninterrupted(disk, [&] { return disk.rename(temporary, name); })) {
+            throw fileError(name, error);
+        }
+    } catch (...) {
+        // Whatever step failed, or a signal that ended the run, the file keeps its old content
+        // and the temporary one goes; the operator knows the file, not its temporary name.
+        // The removal is made again even when a signal is pending: the run ends either way.
+        file.close();
+        while (disk.unlink(temporary) == EINTR) {
+        }
         throw;
     }
 }

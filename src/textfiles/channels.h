@@ -31,13 +31,11 @@ public:
     ~FileDescriptor();
 
     bool isOpen() const { return fd_ >= 0; }
-    int read(char* into, std::size_t size, std::size_t& count) const {
-        return disk_->read(fd_, into, size, count);
-    }
-    int write(const char* bytes, std::size_t size, std::size_t& count) const {
-        return disk_->write(fd_, bytes, size, count);
-    }
-    int sync() const { return disk_->sync(fd_); }
+    // As the Disk's calls, made again while interrupted by a signal that does not end the run;
+    // one that does raises Interrupted.
+    int read(char* into, std::size_t size, std::size_t& count) const;
+    int write(const char* bytes, std::size_t size, std::size_t& count) const;
+    int sync() const;
     // Closes the file; the errno of a failed close, 0 on success.
     int close();
 
@@ -50,7 +48,7 @@ private:
 // at a lone LF or at a lone CR. Every read copies what it gives out of the file's buffer.
 class InputFile {
 public:
-    // Error 53 when the file does not exist.
+    // Error 53 when the file does not exist, error 75 when it is not a plain file.
     static std::unique_ptr<InputFile> open(const std::string& name, Disk& disk);
 
     bool atEnd() { return peek() < 0; }
@@ -105,8 +103,9 @@ private:
     std::size_t lastReadLine_ = 0;
 };
 
-// A text file created empty and written in order. Writes are buffered unless the file writes
-// through; a failed write, flush or close raises error 61 (disk full) or another file error.
+// A text file created empty and written in order; error 75 when the name is not a plain file's.
+// Writes are buffered unless the file writes through; a failed write, flush or close raises
+// error 61 (disk full) or another file error.
 class OutputFile : public Printer {
 public:
     static std::unique_ptr<OutputFile> create(const std::string& name, Disk& disk,
@@ -202,7 +201,8 @@ std::string readWholeFile(const std::string& name, Disk& disk = systemDisk());
 
 // Makes `bytes` the content of the file `name` without ever leaving it half written: they go to
 // `name` + ".tmp" in the same folder, which is renamed over `name` once it is whole. A failed
-// step leaves `name` as it was, removes the temporary file and raises the error as one of `name`.
+// step leaves `name` as it was, removes the temporary file and raises the error as one of `name`;
+// a temporary name that is not a plain file's is refused as itself (error 75) and left alone.
 void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk = systemDisk());
 
 }  // namespace vhfedi

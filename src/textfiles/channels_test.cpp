@@ -2,13 +2,22 @@
 // files read and replaced.
 #include "textfiles/channels.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
+#include "support/child_process.h"
+#include "support/fake_disk.h"
 #include "support/files.h"
 #include "textfiles/runtime_error.h"
 
@@ -206,20 +215,69 @@ TEST(Channels, ReadingPastTheEndAndMissingFiles) {
               kPathFileAccessError);
 }
 
-TEST(Channels, OnlyPlainFilesAreRead) {
+// Nothing but a plain file is read or written, and nothing else is waited for: a FIFO, which an
+// open would wait at for its other end, a device (/dev/full reads as endless zero bytes and
+// fills no file), a socket and a folder are refused at once, each as the file the operator
+// named, under every way a file is opened. Run in a child process, so that an open that waits
+// fails the test instead of holding it.
+TEST(Channels, OnlyPlainFilesAreOpenedAndNoneIsWaitedFor) {
     TempDir dir;
-    std::filesystem::create_directory("folder.dat");
-    std::filesystem::create_symlink("/dev/full", "full.dat");  // reads as endless zero bytes
-    writeFile("plain.dat", "x\r\n");
-    std::filesystem::create_symlink("plain.dat", "link.dat");
-    Channels channels;
-    for (const char* name : {"folder.dat", "full.dat"}) {
-        EXPECT_EQ(errorOf([&] { channels.openForInput(name, Channel::Dat); }), kPathFileAccessError)
-            << name;
-        EXPECT_FALSE(channels.isOpen(Channel::Dat));
+    std::filesystem::create_directory("folder");
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    ASSERT_EQ(::mkfifo("fifo with a reader", 0644), 0);
+    const int reader = ::open("fifo with a reader", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::filesystem::create_symlink("/dev/full", "device");
+    writeFile("plain", "x\r\n");
+    std::filesystem::create_symlink("plain", "link");
+
+    const std::pair<const char*, std::function<void(const std::string&)>> ways[] = {
+        {"read", [](const std::string& name) { Channels().openForInput(name, Channel::Dat); }},
+        {"written", [](const std::string& name) { Channels().openForOutput(name, Channel::Log); }},
+        {"read whole", [](const std::string& name) { readWholeFile(name); }},
+        // The temporary file is what stands in the way.
+        {"replaced",
+         [](const std::string& name) { replaceWholeFile(name.substr(0, name.size() - 4), "y"); }},
+    };
+    for (const auto& [way, opening] : ways) {
+        // For the lambda below: clang before 16 captures no structured binding.
+        const auto& open = opening;
+        for (const char* kind : {"folder", "fifo", "fifo with a reader", "socket", "device"}) {
+            const std::string name =
+                way == std::string("replaced") ? std::string(kind) + ".tmp" : std::string(kind);
+            if (name != kind) std::filesystem::rename(kind, name);
+            SCOPED_TRACE(std::string(kind) + ", " + way);
+            const auto outcome = testing::inChildProcess([&] {
+                try {
+                    open(name);
+                } catch (const RuntimeError& error) {
+                    return error.code() == kPathFileAccessError
+                               ? error.description()
+                               : "error " + std::to_string(error.code());
+                }
+                return std::string("opened");
+            });
+            EXPECT_EQ(outcome, name + (kind == std::string("folder") ? ": Is a directory"
+                                                                     : ": Not a plain file"));
+            // Left as it was, under the name it had.
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(name)));
+            if (name != kind) std::filesystem::rename(name, kind);
+        }
     }
-    channels.openForInput("link.dat", Channel::Dat);
+    ::close(reader);
+    ::close(socket);
+    // A link to a plain file is the file.
+    Channels channels;
+    channels.openForInput("link", Channel::Dat);
     EXPECT_EQ(channels.readItem(Channel::Dat), "x");
+    channels.openForOutput("link", Channel::Log);
+    channels.closeAll();
+    EXPECT_EQ(readFile("plain"), "");
 }
 
 TEST(Channels, WritesItemsWithCrLfAndTab) {
@@ -245,9 +303,9 @@ TEST(Channels, OpenForOutputReplacesTheFile) {
 }
 
 TEST(Channels, FullDiskIsAnErrorAtCloseOrAtTheLine) {
-    TempDir dir;
-    std::filesystem::create_symlink("/dev/full", "full.txt");
-    Channels channels;
+    testing::FakeDisk disk;
+    disk.full.insert("full.txt");
+    Channels channels(disk);
     channels.openForOutput("full.txt", Channel::Log);
     channels.output(Channel::Log).printLine("buffered");
     EXPECT_EQ(errorOf([&] { channels.close(Channel::Log); }), kDiskFull);
@@ -256,14 +314,15 @@ TEST(Channels, FullDiskIsAnErrorAtCloseOrAtTheLine) {
     channels.openForOutput("full.txt", Channel::Dat, /*writeThrough=*/true);
     EXPECT_EQ(errorOf([&] { channels.output(Channel::Dat).printLine("at once"); }), kDiskFull);
     EXPECT_EQ(errorOf([&] { channels.closeAll(); }), 0);  // the failed line is not written again
+    EXPECT_EQ(disk.openCount(), 0u);
 }
 
 // The buffer is written out after the write that brings it to a block, whatever the writes
 // are: on a full disk the error comes at that line, not before it and not later.
 TEST(Channels, FullDiskSurfacesAtTheLineThatFillsTheBuffer) {
-    TempDir dir;
-    std::filesystem::create_symlink("/dev/full", "full.txt");
-    Channels channels;
+    testing::FakeDisk disk;
+    disk.full.insert("full.txt");
+    Channels channels(disk);
     channels.openForOutput("full.txt", Channel::Log);
     auto& out = channels.output(Channel::Log);
     // 1024 bytes with CR LF: the last of a block's lines fills the buffer exactly.
@@ -330,16 +389,18 @@ TEST(WholeFiles, ReplacedOnlyOnceTheNewContentIsWhole) {
     EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
 
     // The write of the temporary file fails: the error is the file's, as the operator knows it.
-    std::filesystem::create_symlink("/dev/full", "sub/file.bak.tmp");
+    testing::FakeDisk disk;
+    disk.files["sub/file.bak"] = "old\r\n";
+    disk.full.insert("sub/file.bak.tmp");
     try {
-        replaceWholeFile("sub/file.bak", "newer\r\n");
+        replaceWholeFile("sub/file.bak", "newer\r\n", disk);
         FAIL() << "the temporary file cannot be written";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.code(), kDiskFull);
         EXPECT_EQ(error.description(), "sub/file.bak: No space left on device");
     }
-    EXPECT_EQ(readFile("sub/file.bak"), "new,\r\nx\ny\x1a");
-    EXPECT_EQ(testing::filesIn("sub"), std::set<std::string>{"file.bak"});
+    EXPECT_EQ(disk.files, (std::map<std::string, std::string>{{"sub/file.bak", "old\r\n"}}));
+    EXPECT_EQ(disk.openCount(), 0u);
 }
 
 // Nothing can be created in the folder. The fake disk's tests give the same error to root too.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/fake_disk.h"
 #include "support/files.h"
 #include "textfiles/channels.h"
 
@@ -110,11 +111,9 @@ TEST(RuntimeErrorDescription, FileLayerNamesTheFileAndTheOsReason) {
 }
 
 TEST(RuntimeErrorDescription, FullDiskNamesTheFileAtTheLineAndAtCloseAll) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    TempDir dir;
-    fs::create_symlink("/dev/full", "through.dat");
-    fs::create_symlink("/dev/full", "buffered.log");
-    Channels channels;
+    testing::FakeDisk disk;
+    disk.full = {"through.dat", "buffered.log"};
+    Channels channels(disk);
     channels.openForOutput("through.dat", Channel::Dat, true);
     const auto atLine = errorOf([&] { channels.output(Channel::Dat).print("x").endLine(); });
     ASSERT_TRUE(atLine.has_value());
@@ -123,7 +122,6 @@ TEST(RuntimeErrorDescription, FullDiskNamesTheFileAtTheLineAndAtCloseAll) {
 
     // Buffered lines fail when the files are closed: the first failing file is the one named.
     channels.close(Channel::Dat);
-    writeFile("fine.txt", "");
     channels.openForOutput("fine.txt", Channel::Dat);
     channels.openForOutput("buffered.log", Channel::ExchangeOut);
     channels.output(Channel::ExchangeOut).print("y").endLine();

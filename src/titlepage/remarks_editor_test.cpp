@@ -3,12 +3,12 @@
 #include "titlepage/remarks_editor.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <string>
 #include <vector>
 
+#include "support/fake_disk.h"
 #include "support/files.h"
 #include "support/scripted_console.h"
 #include "textfiles/runtime_error.h"
@@ -345,10 +345,10 @@ TEST(RemarksEditor, KeptRemarksStayWhenASignalEndsTheRun) {
 }
 
 TEST(RemarksEditor, LinesThatCannotBeWrittenAreDroppedSilently) {
-    TempDir dir;
-    ASSERT_EQ(::symlink("/dev/full", WorkingFile::kName), 0);
+    testing::FakeDisk disk;
+    disk.full.insert(WorkingFile::kName);
     ScriptedConsole console;
-    Channels channels;
+    Channels channels(disk);
     channels.openForOutput(WorkingFile::kName, WorkingFile::kChannel, true);
     RemarksEditor editor(console, channels);
 

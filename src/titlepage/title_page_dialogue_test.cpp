@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run/run_loop.h"
+#include "support/fake_disk.h"
 #include "support/files.h"
 #include "support/scripted_console.h"
 #include "support/title_listing.h"
@@ -36,7 +37,8 @@ struct StageRun {
     Channels channels;
     Run stages{console, channels};
 
-    explicit StageRun(std::string keys) : console(std::move(keys)) {}
+    explicit StageRun(std::string keys, Disk& disk = systemDisk())
+        : console(std::move(keys)), channels(disk) {}
 
     // Completed when the remarks were finished, otherwise how the run ended. Every file is
     // closed afterwards, as the caller does at the end of a run.
@@ -535,14 +537,29 @@ TEST(TitlePageDialogue, ConfirmationKeys) {
 }
 
 TEST(TitlePageDialogue, OtherRunTimeErrorsAtStageOneEndTheRunWithTheGeneralMessage) {
-    TempDir dir;
-    writeFile(WorkingFile::kName, "x\r\n");
-    std::filesystem::create_directory(WorkingFile::kBackupName);
-    StageRun run("a");
+    testing::FakeDisk disk;
+    disk.files[WorkingFile::kName] = "x\r\n";
+    disk.full.insert(std::string(WorkingFile::kBackupName) + ".tmp");
+    StageRun run("a", disk);
     EXPECT_EQ(run.run(), RunOutcome::ErrorEnd);
     EXPECT_EQ(run.stages.recoveryStage, RecoveryStage::TitlePage);
     EXPECT_EQ(run.rows()[1], "Obecna chyba programu, pokracujte prosim pozorneji.");
     EXPECT_EQ(run.console.keysLeft(), 1u);
+}
+
+// A folder where the backup goes is not mended by a new title page: the run ends with the
+// report that says so, after a key, as before the title page.
+TEST(TitlePageDialogue, ABackupThatIsAFolderEndsTheRunWithTheAccessError) {
+    TempDir dir;
+    writeFile(WorkingFile::kName, "x\r\n");
+    std::filesystem::create_directory(WorkingFile::kBackupName);
+    StageRun run("ab");
+    EXPECT_EQ(run.run(), RunOutcome::ErrorEnd);
+    EXPECT_EQ(run.stages.recoveryStage, RecoveryStage::TitlePage);
+    EXPECT_EQ(run.rows()[1], "Path/File access error");
+    EXPECT_EQ(run.rows()[2], "Hit any key to return to system");
+    EXPECT_EQ(run.console.keysLeft(), 1u);
+    EXPECT_EQ(readFile(WorkingFile::kName), "x\r\n");
 }
 
 // A run that ended before field 49 leaves a short working file, whose lines are the values the

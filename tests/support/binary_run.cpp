@@ -32,7 +32,12 @@ BinaryRun::BinaryRun(const RunOptions& options)
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         ::dup2(input[0], 0);
-        ::dup2(output[1], 1);
+        if (options.standardOutput.empty()) {
+            ::dup2(output[1], 1);
+        } else {
+            const int out = ::open(options.standardOutput.c_str(), O_WRONLY);
+            if (out < 0 || ::dup2(out, 1) < 0) ::_exit(126);
+        }
         ::dup2(errors[1], 2);
         if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ::_exit(126);
 #ifndef VHFEDI_TEST_SANITIZED
@@ -66,6 +71,10 @@ BinaryRun::~BinaryRun() {
     for (int fd : {input_, output_, errors_}) {
         if (fd >= 0) ::close(fd);
     }
+}
+
+void BinaryRun::signal(int signalNumber) {
+    if (pid_ > 0) ::kill(pid_, signalNumber);
 }
 
 bool BinaryRun::waitFor(const std::string& text) {

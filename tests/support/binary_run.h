@@ -20,6 +20,8 @@ struct RunOptions {
     std::vector<std::string> arguments;
     // The folder the binary runs in; empty: the current folder.
     std::filesystem::path folder;
+    // A file opened as the binary's standard output (/dev/full); empty: a pipe to the screen.
+    std::filesystem::path standardOutput;
     // A limit on the run's address space, so that a run that reads without end fails instead of
     // filling the machine's memory. Not set under AddressSanitizer, which reserves far more
     // address space than the program uses.
@@ -45,6 +47,8 @@ public:
     BinaryRun& operator=(const BinaryRun&) = delete;
 
     void send(const std::string& keys) { pending_ += keys; }
+    // Sends the signal to the running binary.
+    void signal(int signalNumber);
 
     // True once the screen shows the text (after what an earlier wait found).
     bool waitFor(const std::string& text);

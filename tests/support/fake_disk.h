@@ -1,10 +1,12 @@
 // A disk in memory for the file layer's tests: its files are strings by name, any call can be
-// made to fail with any errno, and reads can give fewer bytes than asked.
+// made to fail with any errno (EINTR too, with or without a signal pending), and reads can give
+// fewer bytes than asked.
 #pragma once
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -17,10 +19,15 @@ namespace vhfedi::testing {
 
 class FakeDisk : public Disk {
 public:
-    enum class Call { OpenForReading, Create, KindOf, Read, Write, Sync, Close, Rename, Unlink };
+    enum class Call { OpenForReading, Create, Read, Write, Sync, Close, Rename, Unlink };
 
     std::map<std::string, std::string> files;
     std::set<std::string> folders;  // names that open as folders, not as files
+    std::set<std::string> full;     // files on a full disk: each write of them fails with ENOSPC
+    // What pendingSignal gives: the signal that arrived, as the run's signal watch tells it.
+    int signal = 0;
+    // Runs before every call with the call and its file, as something that happens meanwhile.
+    std::function<void(Call, const std::string&)> beforeCall;
     // Each read gives at most this many bytes.
     std::size_t mostPerRead = std::numeric_limits<std::size_t>::max();
 
@@ -32,23 +39,18 @@ public:
     // The files open now.
     std::size_t openCount() const { return open_.size(); }
 
-    int openForReading(const std::string& name, int& fd) override {
+    int openForReading(const std::string& name, int& fd, Kind& kind) override {
         if (const int error = failure(Call::OpenForReading, name)) return error;
         if (!files.contains(name) && !folders.contains(name)) return ENOENT;
+        kind = folders.contains(name) ? Kind::Folder : Kind::Plain;
         return opened(name, false, fd);
     }
-    int create(const std::string& name, int& fd) override {
+    int create(const std::string& name, int& fd, Kind& kind) override {
         if (const int error = failure(Call::Create, name)) return error;
         if (folders.contains(name)) return EISDIR;
         files[name].clear();
+        kind = Kind::Plain;
         return opened(name, true, fd);
-    }
-    int kindOf(int fd, Kind& kind) override {
-        const OpenFile* file = find(fd);
-        if (file == nullptr) return EBADF;
-        if (const int error = failure(Call::KindOf, file->name)) return error;
-        kind = folders.contains(file->name) ? Kind::Folder : Kind::Plain;
-        return 0;
     }
     int read(int fd, char* into, std::size_t size, std::size_t& count) override {
         count = 0;
@@ -69,6 +71,7 @@ public:
         const OpenFile* file = find(fd);
         if (file == nullptr || !file->writing) return EBADF;
         if (const int error = failure(Call::Write, file->name)) return error;
+        if (full.contains(file->name)) return ENOSPC;
         files[file->name].append(bytes, size);
         count = size;
         return 0;
@@ -98,6 +101,7 @@ public:
         if (const int error = failure(Call::Unlink, name)) return error;
         return files.erase(name) == 1 ? 0 : ENOENT;
     }
+    int pendingSignal() const override { return signal; }
 
 private:
     struct OpenFile {
@@ -122,6 +126,7 @@ private:
         return at == open_.end() ? nullptr : &at->second;
     }
     int failure(Call call, const std::string& name) {
+        if (beforeCall) beforeCall(call, name);
         for (Failure& failure : failures_) {
             if (failure.call == call && failure.name == name && --failure.callsLeft == 0) {
                 return failure.error;

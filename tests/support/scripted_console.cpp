@@ -1,11 +1,13 @@
 // Keys from a string.
 #include "support/scripted_console.h"
 
+#include "console/signal_watch.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
 
 void ScriptedConsole::waitForKey() {
+    if (const int signal = SignalWatch::pending()) throw Interrupted(signal);
     if (position_ >= keys_.size()) throw RunEnded(RunOutcome::InputEnded, "the key script ended");
 }
 

@@ -1,5 +1,6 @@
 // A console for tests: keys come from a string (byte 0 and the byte after it form one
 // two-character key), the screen stays open for inspection, bells and cursor shapes are counted.
+// A signal that the signal watch saw ends the run at the next key, as in every console.
 #pragma once
 
 #include <string>
