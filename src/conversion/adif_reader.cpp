@@ -102,11 +102,11 @@ bool frequencyWithin(std::string_view freq, int lowest, int highest) {
     if ((!whole.empty() && !isDigits(whole)) || (!fraction.empty() && !isDigits(fraction))) {
         return false;
     }
-    const std::uint64_t megahertz = whole.empty() ? 0 : digitsValue(whole, kLargestLength).value();
-    const auto low = static_cast<std::uint64_t>(lowest);
     const auto high = static_cast<std::uint64_t>(highest);
-    if (megahertz < low || megahertz > high) return false;
-    return megahertz < high || fraction.find_first_not_of('0') == std::string_view::npos;
+    const std::optional<std::uint64_t> megahertz =
+        whole.empty() ? std::optional<std::uint64_t>(0) : digitsValue(whole, high);
+    if (!megahertz || *megahertz < static_cast<std::uint64_t>(lowest)) return false;
+    return *megahertz < high || fraction.find_first_not_of('0') == std::string_view::npos;
 }
 
 // A serial as STX or SRX hold it: 1 to 4 digits.
@@ -164,10 +164,11 @@ void AdifReader::feed(std::string_view block) {
             case State::Data: {
                 const std::size_t count = static_cast<std::size_t>(
                     std::min<std::uint64_t>(dataLeft_, static_cast<std::size_t>(end - at)));
-                if (dataTarget_ != nullptr) {
-                    const std::size_t kept = std::min(count, kKeptBytes - dataTarget_->keptSize);
-                    std::copy_n(at, kept, dataTarget_->kept.data() + dataTarget_->keptSize);
-                    dataTarget_->keptSize = static_cast<std::uint8_t>(dataTarget_->keptSize + kept);
+                if (dataTarget_ < kFieldCount) {
+                    Value& value = values_[dataTarget_];
+                    const std::size_t kept = std::min(count, kKeptBytes - value.keptSize);
+                    std::copy_n(at, kept, value.kept.data() + value.keptSize);
+                    value.keptSize = static_cast<std::uint8_t>(value.keptSize + kept);
                 }
                 at += count;
                 dataLeft_ -= count;
@@ -227,7 +228,7 @@ void AdifReader::endTag() {
         return;
     }
     ++fieldsInRecord_;
-    dataTarget_ = nullptr;
+    dataTarget_ = kFieldCount;
     if (length_ == 0) return;
     if (!nameTooLong_) {
         if (const std::optional<std::size_t> field = fieldNamed(name)) {
@@ -236,7 +237,7 @@ void AdifReader::endTag() {
                 value.present = true;
                 value.keptSize = 0;
                 value.length = length_;
-                dataTarget_ = &value;
+                dataTarget_ = *field;
             }
         }
     }

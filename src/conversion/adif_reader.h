@@ -94,9 +94,9 @@ private:
     std::size_t nameSize_ = 0;
     bool nameTooLong_ = false;
     bool lengthHasDigits_ = false;
-    std::uint64_t length_ = 0;    // of the field being read, saturated
-    std::uint64_t dataLeft_ = 0;  // of the field's data, still to come
-    Value* dataTarget_ = nullptr;
+    std::uint64_t length_ = 0;              // of the field being read, saturated
+    std::uint64_t dataLeft_ = 0;            // of the field's data, still to come
+    std::size_t dataTarget_ = kFieldCount;  // the field the data go to; kFieldCount: none
 
     bool heldEor_ = false;
     bool headerEnded_ = false;
