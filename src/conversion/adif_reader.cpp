@@ -41,18 +41,88 @@ constexpr std::array<std::string_view, kFieldsRead> kFieldNames{
 
 constexpr std::uint64_t kLargestLength = std::numeric_limits<std::uint64_t>::max();
 
-constexpr bool isNameChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_';
+// A tag's name as Tag holds it: built as the name is read and compared in two steps.
+using PackedName = std::array<std::uint64_t, 2>;
+constexpr std::size_t kNameRoom = 16;
+
+constexpr PackedName packed(std::string_view name) {
+    PackedName words{};
+    for (const char c : name) {
+        words[1] = words[1] << 8 | words[0] >> 56;
+        words[0] = words[0] << 8 | static_cast<unsigned char>(c);
+    }
+    return words;
+}
+
+constexpr std::array<PackedName, kFieldsRead> kPackedFieldNames = [] {
+    std::array<PackedName, kFieldsRead> names{};
+    for (std::size_t f = 0; f < kFieldsRead; ++f) names[f] = packed(kFieldNames[f]);
+    return names;
+}();
+constexpr PackedName kEor = packed("EOR");
+constexpr PackedName kEoh = packed("EOH");
+
+// Each byte in a tag's name upper-cased: letters, digits and "_"; 0 for every other byte.
+constexpr std::array<char, 256> kNameBytes = [] {
+    std::array<char, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        if ((c >= 'A' && c <= 'Z') || isDigit(byte) || c == '_') bytes[c] = byte;
+        if (c >= 'a' && c <= 'z') bytes[c] = upperByte(byte);
+    }
+    return bytes;
+}();
+
+constexpr char nameByte(char c) {
+    return kNameBytes[static_cast<unsigned char>(c)];
 }
 
 constexpr char lowerByte(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::optional<std::size_t> fieldNamed(std::string_view name) {
-    for (std::size_t f = 0; f < kFieldNames.size(); ++f) {
-        if (kFieldNames[f] == name) return f;
+// A field's name as one number, for finding it in kSlotFields.
+constexpr std::uint64_t nameKey(const PackedName& name) {
+    return name[0] ^ name[1];
+}
+
+// The fewest slots in which the read fields' names fall each in a slot of its own by nameKey:
+// finding a name takes one division and one comparison, not a comparison with every name (which
+// took a tenth of the reading of a long log).
+constexpr std::size_t kSlots = [] {
+    for (std::size_t slots = kFieldsRead;; ++slots) {
+        std::array<bool, 1024> taken{};
+        bool apart = true;
+        for (const PackedName& name : kPackedFieldNames) {
+            bool& slot = taken[nameKey(name) % slots];
+            apart = apart && !slot;
+            slot = true;
+        }
+        if (apart) return slots;
     }
+}();
+
+// By slot, the field whose name falls there, or kFieldsRead.
+static_assert(kSlots < 64);
+constexpr std::array<std::size_t, kSlots> kSlotFields = [] {
+    std::array<std::size_t, kSlots> fields{};
+    fields.fill(kFieldsRead);
+    for (std::size_t f = 0; f < kFieldsRead; ++f) {
+        fields[nameKey(kPackedFieldNames[f]) % kSlots] = f;
+    }
+    return fields;
+}();
+
+// Up to eight bytes as one number, for comparing short texts such as band names in one step.
+std::uint64_t code8(std::string_view text) {
+    std::uint64_t code = 0;
+    std::memcpy(&code, text.data(), std::min<std::size_t>(text.size(), sizeof code));
+    return code;
+}
+
+std::optional<std::size_t> fieldNamed(const PackedName& name) {
+    const std::size_t field = kSlotFields[nameKey(name) % kSlots];
+    if (field < kFieldsRead && kPackedFieldNames[field] == name) return field;
     return std::nullopt;
 }
 
@@ -135,8 +205,9 @@ AdifReader::AdifReader() {
     static_assert(kFieldCount == kFieldsRead);
     for (const Band& band : bands()) {
         if (band.adifBand.empty()) continue;
+        const FixedText<5> bandField = mapBand(band.n6trPrefix);
         knownBands_.push_back(
-            {band.adifBand, band.lowestMHz, band.highestMHz, mapBand(band.n6trPrefix)});
+            {code8(band.adifBand), band.lowestMHz, band.highestMHz, bandField, code8(bandField)});
     }
 }
 
@@ -146,20 +217,14 @@ void AdifReader::feed(std::string_view block) {
     const char* const end = at + block.size();
     while (at < end) {
         switch (state_) {
-            case State::Text: {
-                const void* open = std::memchr(at, '<', static_cast<std::size_t>(end - at));
-                if (open == nullptr) return;
-                at = static_cast<const char*>(open) + 1;
-                state_ = State::Tag;
-                tagPart_ = TagPart::Name;
-                nameSize_ = 0;
-                nameTooLong_ = false;
-                lengthHasDigits_ = false;
-                length_ = 0;
+            case State::Text:
+                // Between fields there is mostly a line end, seldom more: a plain search.
+                at = std::find(at, end, '<');
+                if (at == end) return;
+                at = readTag(Tag{}, at + 1, end);
                 break;
-            }
             case State::Tag:
-                at = readTag(at, end);
+                at = readTag(tag_, at, end);
                 break;
             case State::Data: {
                 const std::size_t count = static_cast<std::size_t>(
@@ -167,7 +232,15 @@ void AdifReader::feed(std::string_view block) {
                 if (dataTarget_ < kFieldCount) {
                     Value& value = values_[dataTarget_];
                     const std::size_t kept = std::min(count, kKeptBytes - value.keptSize);
-                    std::copy_n(at, kept, value.kept.data() + value.keptSize);
+                    char* const into = value.kept.data() + value.keptSize;
+                    // Most data are short: copied sixteen bytes at a time where the block and
+                    // the room allow, the bytes past them overwritten later or never read.
+                    if (kept <= 16 && end - at >= 16 &&
+                        value.keptSize + std::size_t{16} <= kKeptBytes) {
+                        std::memcpy(into, at, 16);
+                    } else {
+                        std::copy_n(at, kept, into);
+                    }
                     value.keptSize = static_cast<std::uint8_t>(value.keptSize + kept);
                 }
                 at += count;
@@ -179,47 +252,68 @@ void AdifReader::feed(std::string_view block) {
     }
 }
 
-const char* AdifReader::readTag(const char* at, const char* end) {
-    for (; at < end; ++at) {
-        const char c = *at;
-        if (tagPart_ == TagPart::Name && isNameChar(c)) {
-            if (nameSize_ < kNameRoom) {
-                name_[nameSize_++] = upperByte(c);
-            } else {
-                nameTooLong_ = true;
-            }
-        } else if (tagPart_ == TagPart::Name && c == ':' && nameSize_ > 0) {
-            tagPart_ = TagPart::Length;
-        } else if (tagPart_ == TagPart::Length && isDigit(c)) {
-            const auto digit = static_cast<std::uint64_t>(c - '0');
-            length_ =
-                length_ > (kLargestLength - digit) / 10 ? kLargestLength : length_ * 10 + digit;
-            lengthHasDigits_ = true;
-        } else if (tagPart_ == TagPart::Length && c == ':' && lengthHasDigits_) {
-            tagPart_ = TagPart::Type;
-        } else if (tagPart_ == TagPart::Type && isNameChar(c)) {
-            // The data type says nothing the tool needs.
-        } else if (c == '>' && nameSize_ > 0 && (tagPart_ != TagPart::Length || lengthHasDigits_)) {
-            endTag();
-            return at + 1;
-        } else {
-            // No tag: the "<" was text, and the reading goes on as text from this byte, which may
-            // be the "<" of a tag.
-            state_ = State::Text;
-            return at;
+const char* AdifReader::readTag(const Tag& from, const char* at, const char* const end) {
+    Tag tag = from;
+    // The name's two numbers apart, each in a register; a loop of its own for each part of the
+    // tag, so that only a part's end is a branch taken the other way.
+    std::uint64_t head = tag.name[0];
+    std::uint64_t tail = tag.name[1];
+    const auto blockEnds = [&] {
+        tag.name = {head, tail};
+        tag_ = tag;
+        state_ = State::Tag;
+        return end;
+    };
+    if (tag.part == TagPart::Name) {
+        for (; at < end; ++at) {
+            const char byte = nameByte(*at);
+            if (byte == 0) break;
+            tail = tail << 8 | head >> 56;
+            head = head << 8 | static_cast<unsigned char>(byte);
+            ++tag.nameSize;
+        }
+        if (at == end) return blockEnds();
+        if (*at == ':' && tag.nameSize > 0) {
+            tag.part = TagPart::Length;
+            ++at;
         }
     }
+    if (tag.part == TagPart::Length) {
+        for (; at < end && isDigit(*at); ++at) {
+            const auto digit = static_cast<std::uint64_t>(*at - '0');
+            tag.length = tag.length > (kLargestLength - digit) / 10 ? kLargestLength
+                                                                    : tag.length * 10 + digit;
+            tag.lengthHasDigits = true;
+        }
+        if (at == end) return blockEnds();
+        if (*at == ':' && tag.lengthHasDigits) {
+            tag.part = TagPart::Type;
+            ++at;
+        }
+    }
+    if (tag.part == TagPart::Type) {
+        // The data type says nothing the tool needs.
+        while (at < end && nameByte(*at) != 0) ++at;
+        if (at == end) return blockEnds();
+    }
+    tag.name = {head, tail};
+    if (*at == '>' && tag.nameSize > 0 && (tag.part != TagPart::Length || tag.lengthHasDigits)) {
+        endTag(tag);
+        return at + 1;
+    }
+    // No tag: the "<" was text, and the reading goes on as text from this byte, which may be the
+    // "<" of a tag.
+    state_ = State::Text;
     return at;
 }
 
-void AdifReader::endTag() {
+void AdifReader::endTag(const Tag& tag) {
     state_ = State::Text;
-    const std::string_view name(name_.data(), nameSize_);
-    if (tagPart_ == TagPart::Name) {
-        if (nameTooLong_) return;
-        if (name == "EOR") {
+    if (tag.part == TagPart::Name) {
+        if (tag.nameSize > kNameRoom) return;
+        if (tag.name == kEor) {
             endRecord();
-        } else if (name == "EOH" && !heldEor_ && !headerEnded_) {
+        } else if (tag.name == kEoh && !heldEor_ && !headerEnded_) {
             // What came before was the header.
             headerEnded_ = true;
             fieldsInRecord_ = 0;
@@ -229,19 +323,19 @@ void AdifReader::endTag() {
     }
     ++fieldsInRecord_;
     dataTarget_ = kFieldCount;
-    if (length_ == 0) return;
-    if (!nameTooLong_) {
-        if (const std::optional<std::size_t> field = fieldNamed(name)) {
+    if (tag.length == 0) return;
+    if (tag.nameSize <= kNameRoom) {
+        if (const std::optional<std::size_t> field = fieldNamed(tag.name)) {
             Value& value = values_[*field];
             if (!value.present) {
                 value.present = true;
                 value.keptSize = 0;
-                value.length = length_;
+                value.length = tag.length;
                 dataTarget_ = *field;
             }
         }
     }
-    dataLeft_ = length_;
+    dataLeft_ = tag.length;
     state_ = State::Data;
 }
 
@@ -274,7 +368,16 @@ void AdifReader::takeRecord() {
     if (call == nullptr) return skip([] { return std::string("no CALL"); });
     const Value* const date = field(kQsoDate);
     if (date == nullptr) return skip([] { return std::string("no QSO_DATE"); });
-    const std::optional<std::uint32_t> day = daysFrom1980(whole(*date));
+    // Most records have the date of the record before.
+    const std::string_view yyyymmdd = whole(*date);
+    std::optional<std::uint32_t> day;
+    if (yyyymmdd.size() == lastDate_.size()) {
+        if (yyyymmdd != std::string_view(lastDate_.data(), lastDate_.size())) {
+            lastDay_ = daysFrom1980(yyyymmdd);
+            std::copy(yyyymmdd.begin(), yyyymmdd.end(), lastDate_.begin());
+        }
+        day = lastDay_;
+    }
     if (!day) return skip([&] { return "QSO_DATE " + shown(date->view()) + " is not a day"; });
     const Value* const time = field(kTimeOn);
     if (time == nullptr) return skip([] { return std::string("no TIME_ON"); });
@@ -302,9 +405,9 @@ void AdifReader::takeRecord() {
         const std::string_view given = whole(*named);
         if (given.size() <= sizeof lower) {
             std::transform(given.begin(), given.end(), lower, lowerByte);
-            const std::string_view wanted(lower, given.size());
+            const std::uint64_t wanted = code8(std::string_view(lower, given.size()));
             for (const KnownBand& known : knownBands_) {
-                if (known.adifBand == wanted) band = &known;
+                if (known.adifBandCode == wanted) band = &known;
             }
         }
         if (band == nullptr) {
@@ -328,7 +431,6 @@ void AdifReader::takeRecord() {
     const auto place = static_cast<std::uint32_t>(qsos_.size());
     QsoRecord& qso = qsos_.emplace_back();
     qso.band = band->bandField;
-    const std::string_view yyyymmdd = date->view();
     qso.date = qsoDate(yyyymmdd.substr(6, 2), yyyymmdd.substr(4, 2), yyyymmdd.substr(2, 2));
     qso.hour = time->view().substr(0, 2);
     qso.minute = time->view().substr(2, 2);
@@ -355,7 +457,7 @@ void AdifReader::finish() {
     if (finished_) throw std::logic_error("ADIF log ended twice");
     finished_ = true;
     const bool cutOff = state_ == State::Data ||
-                        (state_ == State::Tag && tagPart_ != TagPart::Name) || fieldsInRecord_ > 0;
+                        (state_ == State::Tag && tag_.part != TagPart::Name) || fieldsInRecord_ > 0;
     if (cutOff) {
         ++recordCount_;
         skip([] { return std::string("cut off by the end of the file"); });
@@ -369,6 +471,11 @@ void AdifReader::finish() {
 }
 
 void AdifReader::putInTimeOrder() {
+    // Loggers export in time order or in its reverse; the first needs no moving at all.
+    if (std::is_sorted(order_.begin(), order_.end())) {
+        std::vector<std::uint64_t>().swap(order_);
+        return;
+    }
     std::sort(order_.begin(), order_.end());
     // Place p takes the QSO that order_[p] names, a cycle of places at a time; a place filled is
     // marked in order_, which no QSO's number can equal.
@@ -402,7 +509,8 @@ void AdifReader::markDupes() {
     for (std::size_t place = 0; place < qsos_.size(); ++place) {
         const QsoRecord& qso = qsos_[place];
         std::uint64_t band = 0;
-        while (knownBands_[band].bandField != qso.band) ++band;
+        const std::uint64_t bandCode = code8(qso.band);
+        while (knownBands_[band].bandFieldCode != bandCode) ++band;
         const std::string_view call = qso.call;
         std::uint64_t head = band;
         for (std::size_t k = 0; k < 7; ++k) head = head << 8 | static_cast<unsigned char>(call[k]);

@@ -75,11 +75,20 @@ private:
     // Where the bytes fed so far have left the reading.
     enum class State { Text, Tag, Data };
     enum class TagPart { Name, Length, Type };
-    // The longest field name kept: longer ones are no field read.
-    static constexpr std::size_t kNameRoom = 16;
+    // A tag: <NAME>, <NAME:LENGTH> or <NAME:LENGTH:TYPE>. Read in a copy that can stay in
+    // registers; held in the reader only while a block ends inside it.
+    struct Tag {
+        TagPart part = TagPart::Name;
+        bool lengthHasDigits = false;
+        std::uint64_t nameSize = 0;  // a name of more than 16 characters is no field read
+        std::uint64_t length = 0;    // saturated
+        // The name's last 16 characters upper-cased, eight to a number, the last one lowest.
+        std::array<std::uint64_t, 2> name{};
+    };
 
-    const char* readTag(const char* at, const char* end);
-    void endTag();
+    // Reads on in the tag `from` leaves off, from `at`; where the reading goes on.
+    const char* readTag(const Tag& from, const char* at, const char* end);
+    void endTag(const Tag& tag);
     void endRecord();
     void takeRecord();
     // Counts a skipped record; `reason` gives the text when it is the first.
@@ -89,12 +98,7 @@ private:
     void markDupes();
 
     State state_ = State::Text;
-    TagPart tagPart_ = TagPart::Name;
-    std::array<char, kNameRoom> name_;  // upper-cased
-    std::size_t nameSize_ = 0;
-    bool nameTooLong_ = false;
-    bool lengthHasDigits_ = false;
-    std::uint64_t length_ = 0;              // of the field being read, saturated
+    Tag tag_;
     std::uint64_t dataLeft_ = 0;            // of the field's data, still to come
     std::size_t dataTarget_ = kFieldCount;  // the field the data go to; kFieldCount: none
 
@@ -105,14 +109,20 @@ private:
     std::array<Value, kFieldCount> values_;
     std::size_t recordCount_ = 0;
 
-    // The band field each band of the band table read on gives, and the band's entry.
+    // A band of the band table that ADIF logs are read on: its BAND value, FREQ range and the
+    // band field it gives; the texts also as numbers that compare in one step.
     struct KnownBand {
-        std::string_view adifBand;
+        std::uint64_t adifBandCode;
         int lowestMHz;
         int highestMHz;
         FixedText<5> bandField;
+        std::uint64_t bandFieldCode;
     };
     std::vector<KnownBand> knownBands_;
+
+    // The last eight-character QSO_DATE read and its day (days from 1980), if it is one.
+    std::array<char, 8> lastDate_{};
+    std::optional<std::uint32_t> lastDay_;
 
     std::deque<QsoRecord> qsos_;  // in the file's order until finish()
     // Per QSO until finish(): its time in seconds from 1980 in the upper half, its place in the

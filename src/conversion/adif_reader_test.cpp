@@ -385,6 +385,16 @@ TEST(AdifReader, RecordsAreCountedInTheFilesOrder) {
     EXPECT_EQ(reader.firstSkip()->reason, "no CALL");
 }
 
+TEST(AdifReader, EachRecordsDateIsJudgedOnItsOwn) {
+    const AdifReader reader =
+        read(record({{"CALL", "A"}}) + record({{"CALL", "B"}, {"QSO_DATE", "20240231"}}) +
+             record({{"CALL", "C"}, {"QSO_DATE", "20240231"}}) + record({{"CALL", "D"}}) +
+             record({{"CALL", "E"}, {"QSO_DATE", "20240707"}}));
+    EXPECT_EQ(callsOf(reader), (std::vector<std::string>{"A", "D", "E"}));
+    EXPECT_EQ(reader.qsos()[2].date, "070724");
+    EXPECT_EQ(reader.skippedCount(), 2u);
+}
+
 TEST(AdifReader, AFileWithoutEorIsNoAdifLog) {
     for (const char* file :
          {"", "plain text", "<EOH>", "<CALL:6>OK1ABC<QSO_DATE:8>20240706", "<CALL:5><EOR>"}) {
