@@ -184,7 +184,8 @@ bool isSerial(std::string_view serial) {
     return !serial.empty() && serial.size() <= 4 && isDigits(serial);
 }
 
-// The serial in the four-character column of an N6TR line, right-aligned; blanks when absent.
+// A serial of up to four characters in the four-character column of an N6TR line,
+// right-aligned; blanks when absent.
 std::array<char, 4> serialColumn(std::string_view serial) {
     std::array<char, 4> column;
     column.fill(' ');
