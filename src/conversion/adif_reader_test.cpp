@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -45,11 +46,13 @@ std::string record(std::initializer_list<Change> changes = {}, std::string_view 
         {"RST_SENT", "599"},      {"RST_RCVD", "579"},      {"STX", "1"},        {"SRX", "17"},
         {"GRIDSQUARE", "JO70AB"},
     };
-    for (const auto& [name, data] : changes) {
-        const auto same = [&](const auto& field) { return field.first == name; };
+    for (const Change& change : changes) {
+        const auto same = [&](const auto& field) { return field.first == change.first; };
         auto field = std::find_if(fields.begin(), fields.end(), same);
-        if (field == fields.end()) field = fields.insert(fields.end(), {std::string(name), {}});
-        field->second = data ? std::optional<std::string>(*data) : std::nullopt;
+        if (field == fields.end()) {
+            field = fields.insert(fields.end(), {std::string(change.first), {}});
+        }
+        field->second = change.second ? std::optional<std::string>(*change.second) : std::nullopt;
     }
     std::string text;
     for (const auto& [name, data] : fields) {
