@@ -104,19 +104,6 @@ std::size_t plainSerialDigits(const char* field, char* kept) {
     return 3;
 }
 
-// Report (3), then a blank and the serial rule's three digits, or the four of a serial from
-// 1000 to 9999.
-// Both fields are at `report` (3 characters) and `serial` (4).
-void assignReportAndSerial(FixedText<7>& out, const char* report, const char* serial) {
-    const SerialDigits rule = serialDigits(std::string_view(serial, 4));
-    out.assignFixed(std::string_view(report, 3), 3);
-    if (rule.size() == 4) {
-        out.append(rule);
-    } else {
-        out.appendBlanks(1).appendFixed(rule, 3);
-    }
-}
-
 // Whether the characters at `at` are those of `text`.
 template <std::size_t N>
 bool holds(const char* at, const char (&text)[N]) {
@@ -214,6 +201,24 @@ SerialDigits serialDigits(std::string_view serialText) {
     }
 }
 
+FixedText<7> reportAndSerial(std::string_view report, std::string_view serialColumn) {
+    const SerialDigits rule = serialDigits(serialColumn);
+    FixedText<7> field;
+    field.assignFixed(report, 3);
+    if (rule.size() == 4) {
+        field.append(rule);
+    } else {
+        field.appendBlanks(1).appendFixed(rule, 3);
+    }
+    return field;
+}
+
+FixedText<6> qsoDate(std::string_view day, std::string_view monthDigits, std::string_view year) {
+    FixedText<6> date;
+    date.appendFixed(day, 2).appendFixed(monthDigits, 2).appendFixed(year, 2);
+    return date;
+}
+
 QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits) {
     LineFields fields(line, startColumn);
     QsoRecord record;
@@ -222,19 +227,13 @@ QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& mont
         monthDigits.assignFirst(digits->data(), 2);
     }
 
-    const std::string_view month = monthDigits;
-    const char* const day = fields.at(kDay);
-    const char* const year = fields.at(kYear);
-    const std::array<char, 6> date{
-        day[0],  day[1], !month.empty() ? month[0] : ' ', month.size() > 1 ? month[1] : ' ',
-        year[0], year[1]};
-    record.date.assignFirst(date.data(), date.size());
+    record.date = qsoDate(fields.text(kDay), monthDigits, fields.text(kYear));
     record.hour.assignFirst(fields.at(kHour), 2);
     record.minute.assignFirst(fields.at(kMinute), 2);
     record.call.assignFirst(fields.at(kCall), 11);
-    assignReportAndSerial(record.sentField, fields.at(kSentReport), fields.at(kSentSerial));
-    assignReportAndSerial(record.receivedField, fields.at(kReceivedReport),
-                          fields.at(kReceivedSerial));
+    record.sentField = reportAndSerial(fields.text(kSentReport), fields.text(kSentSerial));
+    record.receivedField =
+        reportAndSerial(fields.text(kReceivedReport), fields.text(kReceivedSerial));
     char* const locator = fields.at(kLocator);
     for (std::size_t k = 0; k < kLocator.length; ++k) locator[k] = upperByte(locator[k]);
     record.locator.assignFirst(locator, fields.heldLength(kLocator));

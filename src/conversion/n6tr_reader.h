@@ -35,6 +35,14 @@ FixedText<5> mapBand(std::string_view prefix);
 using SerialDigits = FixedText<4>;
 SerialDigits serialDigits(std::string_view serialText);
 
+// The sent or received field of a QSO: the report's first three characters (blank-padded), then
+// the serial rule's digits of the four-character serial column: a blank and three digits, or the
+// four of a serial from 1000 to 9999.
+FixedText<7> reportAndSerial(std::string_view report, std::string_view serialColumn);
+
+// The date field: day, month digits and year, two characters each (blank-padded), in this order.
+FixedText<6> qsoDate(std::string_view day, std::string_view monthDigits, std::string_view year);
+
 // The month number the dates use, carried over from line to line; until a month is read it is
 // empty and the dates hold blanks in its place.
 using MonthDigits = FixedText<2>;

@@ -22,6 +22,8 @@ class FixedText {
     static_assert(N < 256);
 
 public:
+    static constexpr std::size_t kCapacity = N;
+
     FixedText& operator=(std::string_view text) {
         clear();
         return append(text);
@@ -91,6 +93,8 @@ struct QsoRecord {
     FixedText<6> locator;        // upper-cased, at most 6 characters (shorter on a short line)
     bool dupeMarked = false;     // the dupe mark field reads "*DUPE*"
     FixedText<4> loggedPoints;   // up to 4 characters, used when distances are not measured
+
+    friend bool operator==(const QsoRecord&, const QsoRecord&) = default;
 };
 
 }  // namespace vhfedi

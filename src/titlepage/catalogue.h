@@ -88,6 +88,16 @@ struct Band {
     // The band field of a QSO line that offers the band for field 10, or empty: the other bands
     // are typed.
     std::string_view logBandField;
+    // How an ADIF log's QSO is found to be on the band, and the band field it then gets; empty
+    // and zero for the bands an ADIF log is not read on. The BAND value, in any case ("2m"), and
+    // without BAND the FREQ range in MHz, edges included: narrower than ADIF's bands, so that a
+    // frequency outside the band plan is told rather than taken.
+    std::string_view adifBand = "";
+    int lowestMHz = 0;
+    int highestMHz = 0;
+    // The band prefix of an N6TR QSO line on the band: its band field after the band mapping is
+    // the ADIF QSO's, so that both logs give the same files.
+    std::string_view n6trPrefix = "";
 };
 
 // Every band --check knows, the band table's among them.
