@@ -135,6 +135,21 @@ bool modeTextAt(std::string_view line, std::size_t position) {
     return false;
 }
 
+// The day, the month digits carried over from line to line, and the year.
+FixedText<6> dateOf(const LineFields& fields, MonthDigits& monthDigits) {
+    if (auto digits = monthDigitsFor(fields.text(kMonthName))) {
+        monthDigits.assignFirst(digits->data(), 2);
+    }
+    const std::string_view month = monthDigits;
+    const char* const day = fields.at(kDay);
+    const char* const year = fields.at(kYear);
+    const std::array<char, 6> date{
+        day[0],  day[1], !month.empty() ? month[0] : ' ', month.size() > 1 ? month[1] : ' ',
+        year[0], year[1]};
+    FixedText<6> text;
+    return text.assignFirst(date.data(), date.size());
+}
+
 }  // namespace
 
 bool isQsoCandidate(std::string_view line, std::string_view logTitle) {
@@ -214,21 +229,15 @@ SerialDigits serialDigits(std::string_view serialText) {
     }
 }
 
+FixedText<6> qsoDate(std::string_view line, int startColumn, MonthDigits& monthDigits) {
+    return dateOf(LineFields(line, startColumn), monthDigits);
+}
+
 QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits) {
     LineFields fields(line, startColumn);
     QsoRecord record;
     record.band = mapBand(line.substr(0, static_cast<std::size_t>(startColumn)));
-    if (auto digits = monthDigitsFor(fields.text(kMonthName))) {
-        monthDigits.assignFirst(digits->data(), 2);
-    }
-
-    const std::string_view month = monthDigits;
-    const char* const day = fields.at(kDay);
-    const char* const year = fields.at(kYear);
-    const std::array<char, 6> date{
-        day[0],  day[1], !month.empty() ? month[0] : ' ', month.size() > 1 ? month[1] : ' ',
-        year[0], year[1]};
-    record.date.assignFirst(date.data(), date.size());
+    record.date = dateOf(fields, monthDigits);
     record.hour.assignFirst(fields.at(kHour), 2);
     record.minute.assignFirst(fields.at(kMinute), 2);
     record.call.assignFirst(fields.at(kCall), 11);

@@ -85,9 +85,9 @@ struct Band {
     std::string_view frequencies;
     // The Czech robot refuses a file of a band it does not know; other robots take it.
     bool czechRobotKnowsIt;
-    // The band field of a QSO line that offers the band for field 10, or empty: the other bands
-    // are typed.
-    std::string_view logBandField;
+    // The band as the log names it (the band field without blanks, upper-cased: "144", "1GH")
+    // where field 10 is offered the band, or empty: the other bands are typed.
+    std::string_view logBand;
 };
 
 // Every band --check knows, the band table's among them.
