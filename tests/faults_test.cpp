@@ -421,7 +421,8 @@ std::vector<BadInput> badInputs() {
         {"BinaryNoise",
          "binary noise",
          [] { writeFile("sample.dat", binaryNoise()); },
-         kSampleStartKeys + titleKeysTypingTheLogsFigures(),
+         // A at the question for a log of several bands.
+         kSampleStartKeys + "A" + titleKeysTypingTheLogsFigures(),
          0,
          {kRecordsDone},
          [](const Result&) {
@@ -604,7 +605,8 @@ TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
         const std::string notice = errors.substr(errors.find('\n') + 1);
         if (input.manyBands) {
             EXPECT_TRUE(notice.starts_with("vhfedi: the log holds QSOs on ")) << notice;
-            EXPECT_TRUE(notice.ends_with("; an EDI file is for one band: split the log by band\n"))
+            EXPECT_NE(notice.find("; an EDI file is for one band: run vhfedi --band "),
+                      std::string::npos)
                 << notice;
             EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1) << notice;
             EXPECT_TRUE(std::none_of(notice.begin(), notice.end() - 1, [](char c) {
