@@ -138,9 +138,9 @@ TEST(BandNotice, TheQuestionDeclinedEndsBeforeTheTitlePage) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.errors, c.errorsBefore + kEndedBeforeTitlePage + kNotice);
         EXPECT_TRUE(result.screen.ends_with(kQuestion)) << result.screen;
-        EXPECT_EQ(filesIn("."), (std::set<std::string>{"sample.dat", "sample.log", "sample.asc",
-                                                       "sample.abc", "reg1test.dat",
-                                                       "reg1test.bak"}));
+        EXPECT_EQ(filesIn("."),
+                  (std::set<std::string>{"sample.dat", "sample.log", "sample.asc", "sample.abc",
+                                         "reg1test.dat", "reg1test.bak"}));
         EXPECT_EQ(readFile("reg1test.dat"), page);
         EXPECT_EQ(readFile("reg1test.bak"), "an older backup\r\n");
         EXPECT_EQ(crlfLines(readFile("sample.asc")).size(), 65u);
@@ -158,8 +158,7 @@ TEST(BandNotice, TheQuestionDeclinedEndsBeforeTheTitlePage) {
     EXPECT_TRUE(endsWithin(run.pid(), std::chrono::seconds(5)));
     const RunResult result = run.finish();
     EXPECT_EQ(result.status, 128 + SIGTERM);
-    EXPECT_EQ(result.errors,
-              "vhfedi: interrupted by a signal\n" + kEndedBeforeTitlePage + kNotice);
+    EXPECT_EQ(result.errors, "vhfedi: interrupted by a signal\n" + kEndedBeforeTitlePage + kNotice);
     EXPECT_EQ(filesIn("."),
               (std::set<std::string>{"sample.dat", "sample.log", "sample.asc", "sample.abc"}));
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_console.h"
 #include "run/recovery.h"
 #include "run/run_loop.h"
 #include "support/fake_disk.h"
 #include "support/files.h"
 #include "support/n6tr_lines.h"
+#include "support/scripted_console.h"
 #include "textfiles/channels.h"
 
 namespace vhfedi {

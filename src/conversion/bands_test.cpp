@@ -15,13 +15,13 @@ namespace {
 TEST(BandFilter, PrefixesAgainstBandNames) {
     // A QSO line is taken when its band field, after the band mapping, names the band that
     // --band names; both go through bandName.
-    const std::vector<std::string> bandValues{"144", "50", "432", "1GH", "10G", "1gh", "10g", "2",
-                                              "6"};
+    const std::vector<std::string> bandValues{"144", "50",  "432", "1GH", "10G",
+                                              "1gh", "10g", "2",   "6"};
     struct Case {
         const char* prefix;
         const char* takenBy;  // the band values that take the line, by bandName
     } cases[] = {
-        {"2", "144"},  {"144", "144"}, {"6", "50"},   {"50", "50"},
+        {"2", "144"},   {"144", "144"}, {"6", "50"},    {"50", "50"},
         {"432", "432"}, {"1GH", "1GH"}, {"1gh", "1GH"}, {"10G", "10G"},
         {"10g", "10G"}, {"1/2", ""},    {"222", ""},
     };
@@ -41,7 +41,7 @@ TEST(BandName, BlanksRemovedLettersUpperCased) {
         const char* name;
     } cases[] = {
         {"  144", "144"}, {"144  ", "144"}, {"   50", "50"}, {"1gh  ", "1GH"},
-        {"1 G H", "1GH"}, {"     ", ""},    {"", ""},       {"1/2  ", "1/2"},
+        {"1 G H", "1GH"}, {"     ", ""},    {"", ""},        {"1/2  ", "1/2"},
     };
     for (const Case& c : cases) EXPECT_EQ(bandName(c.field), std::string_view(c.name)) << c.field;
 }

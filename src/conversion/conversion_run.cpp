@@ -175,7 +175,8 @@ NoQsoOnBand::NoQsoOnBand(const std::string& dat, std::string_view band,
     for (std::size_t i = 0; i < logBands.size(); ++i) {
         if (i > 0) text += ", ";
         const BandCount& count = logBands[i];
-        text += count.band + " (" + std::to_string(count.qsos) + (count.qsos == 1 ? " QSO)" : " QSOs)");
+        text +=
+            count.band + " (" + std::to_string(count.qsos) + (count.qsos == 1 ? " QSO)" : " QSOs)");
     }
     // The file name is typed and the bands are what the log holds: neither acts on a terminal.
     description_ = shownOnStderr(text);
@@ -187,7 +188,8 @@ std::vector<BandCount> bandsOfLog(InputFile& dat) {
     const std::string logTitle = dat.readItem();
     std::string line;
     while (const auto startColumn = nextQsoLine(dat, logTitle, line)) {
-        bands.add(mapBand(std::string_view(line).substr(0, static_cast<std::size_t>(*startColumn))));
+        bands.add(
+            mapBand(std::string_view(line).substr(0, static_cast<std::size_t>(*startColumn))));
     }
     return bands.counts();
 }

@@ -89,8 +89,7 @@ TEST(ConversionRun, ABandRunIsARunOfItsBandsLinesAlone) {
         N6trQso qso;
         bool on432;
     };
-    const auto qso = [](const char* band, const char* month, const char* serial,
-                        const char* call) {
+    const auto qso = [](const char* band, const char* month, const char* serial, const char* call) {
         N6trQso q;
         q.band = band;
         q.month = month;
@@ -149,11 +148,13 @@ TEST(ConversionRun, NoQsoOnTheBandEndsBeforeAnyFileIsWritten) {
         std::string log;
         std::string told;
     } cases[] = {
-        {"TEST\r\n" + n6trLine({}) + "\r\n" + n6trLine({}) + "\r\n" + [] {
-             N6trQso q;
-             q.band = "432";
-             return n6trLine(q);
-         }() + "\r\n",
+        {"TEST\r\n" + n6trLine({}) + "\r\n" + n6trLine({}) + "\r\n" +
+             [] {
+                 N6trQso q;
+                 q.band = "432";
+                 return n6trLine(q);
+             }() +
+             "\r\n",
          "its bands: 144 (2 QSOs), 432 (1 QSO)"},
         {"TEST\r\n; no QSO here\r\n", "its bands: none"},
         {"", "its bands: none"},

@@ -23,8 +23,8 @@ struct ConversionTotals {
     std::int64_t totalPoints = 0;
     std::int64_t pagePoints = 0;  // of the current page; 0 again after each page footer
     std::int64_t odxPoints = 0;
-    std::string odxCall;           // the 11-character call field of the best DX
-    std::string odxLocator;        // its locator
+    std::string odxCall;     // the 11-character call field of the best DX
+    std::string odxLocator;  // its locator
     // DDMMYY of the first and the last QSO line, empty without one: in a band run those of the
     // whole log, every band's, so that every band's title page offers the contest's days.
     std::string firstDate;

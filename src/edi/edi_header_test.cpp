@@ -24,20 +24,34 @@ TEST(EdiFile, TableOfCallsigns) {
         const char* callsign;
         const char* file;
     } cases[] = {
-        {"ABCDE", "ABCDE.edi"},      {"ABCDE/P", "ABCDE.edi"}, {"XY/ABCDE", "ABCDE.edi"},
-        {"XY/ABCDE/P", "ABCDE.edi"}, {"XYZ/ABCDE", "XYZ.edi"}, {"X/Y/ABCDE", "ABCDE.edi"},
-        {"XY/", "XY.edi"},           {"X/Y", "Y.edi"},         {"/ABCDE", "ABCDE.edi"},
-        {"ABCDE/", "ABCDE.edi"},     {"X/", "X.edi"},          {"ok1abc", "ok1abc.edi"},
+        {"ABCDE", "ABCDE.edi"},
+        {"ABCDE/P", "ABCDE.edi"},
+        {"XY/ABCDE", "ABCDE.edi"},
+        {"XY/ABCDE/P", "ABCDE.edi"},
+        {"XYZ/ABCDE", "XYZ.edi"},
+        {"X/Y/ABCDE", "ABCDE.edi"},
+        {"XY/", "XY.edi"},
+        {"X/Y", "Y.edi"},
+        {"/ABCDE", "ABCDE.edi"},
+        {"ABCDE/", "ABCDE.edi"},
+        {"X/", "X.edi"},
+        {"ok1abc", "ok1abc.edi"},
         // No name a listing shows: the log's name.
-        {"", "pd2024.edi"},          {"/", "pd2024.edi"},      {"//", "pd2024.edi"},
-        {"AB//", "pd2024.edi"},      {".X", "pd2024.edi"},     {"XY/.ABC", "pd2024.edi"},
-        {"..", "pd2024.edi"},        {"A.B", "A.B.edi"},
+        {"", "pd2024.edi"},
+        {"/", "pd2024.edi"},
+        {"//", "pd2024.edi"},
+        {"AB//", "pd2024.edi"},
+        {".X", "pd2024.edi"},
+        {"XY/.ABC", "pd2024.edi"},
+        {"..", "pd2024.edi"},
+        {"A.B", "A.B.edi"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ediFile(c.callsign, "pd2024"), c.file) << c.callsign;
         // A band run's file carries the band after the name, whichever name it is.
         const std::string file = c.file;
-        EXPECT_EQ(ediFile(c.callsign, "pd2024", "-432"), file.substr(0, file.size() - 4) + "-432.edi")
+        EXPECT_EQ(ediFile(c.callsign, "pd2024", "-432"),
+                  file.substr(0, file.size() - 4) + "-432.edi")
             << c.callsign;
     }
 }

@@ -87,8 +87,8 @@ TEST(CommandLine, BandIsExactlyTheBandOptionAndABandName) {
         std::vector<const char*> arguments;
         const char* band;
     } bands[] = {
-        {{"--band", "144"}, "144"}, {{"--band", "1gh"}, "1GH"},   {{"--band", "10G"}, "10G"},
-        {{"--band", "2"}, "2"},     {{"--band", "5.7"}, "5.7"},   {{"--band", "abcde"}, "ABCDE"},
+        {{"--band", "144"}, "144"}, {{"--band", "1gh"}, "1GH"}, {{"--band", "10G"}, "10G"},
+        {{"--band", "2"}, "2"},     {{"--band", "5.7"}, "5.7"}, {{"--band", "abcde"}, "ABCDE"},
         {{"--band", "."}, "."},     {{"--band", "24G"}, "24G"},
     };
     for (const Band& c : bands) {
@@ -154,9 +154,11 @@ TEST(CommandLine, UsageTellsWhereItRunsItsFilesStatusesAndPipedKeys) {
          {"folder that holds the log", "<name>.log", "<name>.asc", "<name>.abc", "reg1test.dat",
           "reg1test.bak", "<CALL>.edi", "standard input is not a terminal", "13 Enter",
           "0 every file written", "1 an error", "2 the terminal", "3 the input ended",
-          "4 ended with Escape", "64 a bad argument", "128+n signal n", "--help", "--version",
-          "--band BAND", "<name>-BAND.log", "reg1test-BAND.dat", "<CALL>-BAND.edi",
-          "several bands", "<name>.edi"}) {
+          "4 ended with Escape", "64 a bad argument", "128+n signal n", "--help", "--version"}) {
+        EXPECT_NE(usage.find(told), std::string::npos) << told;
+    }
+    for (const char* told : {"--band BAND", "<name>-BAND.log", "reg1test-BAND.dat",
+                             "<CALL>-BAND.edi", "several bands", "<name>.edi"}) {
         EXPECT_NE(usage.find(told), std::string::npos) << told;
     }
 }

@@ -83,8 +83,8 @@ Step runStep(Run& run, Step step) {
             run.answers = runStartDialogue(console);
             return Step::Conversion;
         case Step::Conversion:
-            run.totals = runConversion(console, run.channels, run.answers,
-                                       run.files().conversion(), run.band, run.dupes);
+            run.totals = runConversion(console, run.channels, run.answers, run.files().conversion(),
+                                       run.band, run.dupes);
             run.converted = true;
             offerWhatTheLogShows(run);
             return Step::BandQuestion;

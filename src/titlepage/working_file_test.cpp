@@ -143,8 +143,11 @@ TEST(BandPageStart, FromTheNewestPage) {
          {{"reg1test-432.dat", 30}, {"reg1test-144.dat", 5}},
          nullptr},
         {"other files are no pages",
-         {{"reg1test.bak", 1}, {"reg1test-144.bak", 1}, {"reg1test-144.dat.tmp", 1},
-          {"xreg1test-2.dat", 1}, {"reg1test-50.dat", 40}},
+         {{"reg1test.bak", 1},
+          {"reg1test-144.bak", 1},
+          {"reg1test-144.dat.tmp", 1},
+          {"xreg1test-2.dat", 1},
+          {"reg1test-50.dat", 40}},
          "reg1test-50.dat"},
     };
     for (const Case& c : cases) {
@@ -160,9 +163,8 @@ TEST(BandPageStart, FromTheNewestPage) {
         for (const Page& page : c.pages) before[page.name] = readFile(page.name);
         startFromAnotherPage(band432, systemDisk());
         for (const Page& page : c.pages) EXPECT_EQ(readFile(page.name), before[page.name]);
-        const bool own = std::any_of(c.pages.begin(), c.pages.end(), [&](const Page& page) {
-            return band432.page == page.name;
-        });
+        const bool own = std::any_of(c.pages.begin(), c.pages.end(),
+                                     [&](const Page& page) { return band432.page == page.name; });
         if (c.copied != nullptr) {
             EXPECT_EQ(readFile(band432.page), before[c.copied]);
         } else {
