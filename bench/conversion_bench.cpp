@@ -195,7 +195,7 @@ void convert(const std::string& base, bool dupes) {
     ScriptedConsole console(base + "\rJO70AA\rA" + (dupes ? "A" : "N"));
     Channels channels;
     Run run(console, channels);
-    runSteps(run, Step::StartDialogue, Step::TitlePage);
+    runSteps(run, Step::StartDialogue, Step::BandQuestion);
     benchmark::DoNotOptimize(run.totals.totalPoints);
 }
 

@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Channels channels;
     Run run(console, channels);
     try {
-        runSteps(run, Step::StartDialogue, Step::TitlePage);
+        runSteps(run, Step::StartDialogue, Step::BandQuestion);
     } catch (const RunEnded&) {
         // Logged points too large for a QSO's points end the run with the fatal report; no
         // other error can come from a log on a healthy disk.

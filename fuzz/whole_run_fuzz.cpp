@@ -8,6 +8,7 @@
 //          editor; otherwise the keys answer the start dialogue themselves.
 //   bits 3-4: the working file an earlier run left: none, a complete one with remarks, a
 //          complete one whose values hold quotes and commas, or one that ends after 20 values.
+//   bit 5: a band run, --band 144, whose first title page starts from that working file.
 // The folder is emptied and set up afresh for every input, so runs are independent and edit
 // mode is reached through the flag rather than through state kept from an earlier input.
 #include <sys/mman.h>
@@ -92,7 +93,7 @@ std::vector<fs::path> filesEndingIn(std::string_view ending) {
 
 // A completed run has written the EDI file: the header, the remarks and one record per line of
 // the exchange file, under the section line.
-void checkCompletedRun() {
+void checkCompletedRun(const std::string& workingFile) {
     const auto ediFiles = filesEndingIn(".edi");
     const auto exchangeFiles = filesEndingIn(".asc");
     require(ediFiles.size() == 1 && exchangeFiles.size() == 1);
@@ -112,7 +113,7 @@ void checkCompletedRun() {
     }
     // Values and remark lines may hold a typed Ctrl+Enter (code 10) of their own, so the working
     // file is not cut into lines here.
-    const std::string workingText = readFile("reg1test.dat");
+    const std::string workingText = readFile(workingFile);
     require(workingText.find("\r\n[Remarks]\r\n") != std::string::npos);
 }
 
@@ -156,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keys.reset(keysOf(data, size));
     transcript.reset({});
 
+    const std::string band = (data[0] & 32) ? "144" : "";
     bool completed = false;
     {
         Channels channels;
@@ -163,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<BandCount>& bands = report.bands;
         try {
             PipedConsole console(keys.fd(), transcript.fd());
-            runStages(console, channels, &report);
+            runStages(console, channels, &report, band);
             completed = true;
         } catch (const RunEnded& ended) {
             require(ended.outcome() != RunOutcome::Completed &&
@@ -178,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    if (completed) checkCompletedRun();
+    if (completed) checkCompletedRun(band.empty() ? "reg1test.dat" : "reg1test-144.dat");
     checkTranscript(transcript.content());
     return 0;
 }

@@ -57,10 +57,10 @@ Ending signalEnding(int signalNumber, RunEnd end) {
 }
 
 // Runs every step with a console that is gone again when this returns, however the run ends.
-Ending runWithConsole(Channels& channels, RunReport& report) {
+Ending runWithConsole(Channels& channels, RunReport& report, const std::string& band) {
     try {
         std::unique_ptr<Console> console = makeConsole();
-        runStages(*console, channels, &report);
+        runStages(*console, channels, &report, band);
         return {};
     } catch (const RunEnded& ended) {
         return {static_cast<int>(ended.outcome()), ended.reason(), endOf(ended.outcome())};
@@ -102,21 +102,23 @@ void seeLateSignal(Ending& ending) {
 
 int main(int argc, char** argv) {
     using namespace vhfedi;
-    if (const auto status = answerCommandLine(argc, argv, stdout, stderr)) return *status;
+    std::string band;
+    if (const auto status = answerCommandLine(argc, argv, stdout, stderr, band)) return *status;
     std::signal(SIGPIPE, SIG_IGN);
     SignalWatch signals;
     SystemDisk disk(&signals);
     Channels channels(disk);
     RunReport report;
-    Ending ending = runWithConsole(channels, report);
+    Ending ending = runWithConsole(channels, report, band);
     closeChannels(channels, ending);
     seeLateSignal(ending);
     if (!ending.message.empty()) std::fprintf(stderr, "%s\n", ending.message.c_str());
     // What the run wrote comes after the line of its ending.
     const std::string written = reportLine(report, ending.end);
     if (!written.empty()) std::fprintf(stderr, "%s\n", written.c_str());
-    // Last on stderr, whatever else the run told: the files were written as for one band.
-    if (const auto notice = multiBandNotice(report.bands)) {
+    // Last on stderr, whatever else the run told: the files were written as for one band. A
+    // band run converts one band.
+    if (const auto notice = band.empty() ? multiBandNotice(report.bands) : std::nullopt) {
         std::fprintf(stderr, "%s\n", notice->c_str());
     }
     return ending.status;

@@ -74,6 +74,14 @@ TEST(CommandLineRun, AnswersWithoutStartingTheDialogue) {
         {{"--"}, 64, "", badArgument("--")},
         {{"--", "--check", "a.edi"}, 64, "", badArgument("--")},
         {{"--help", "--"}, 64, "", badArgument("--")},
+        // A band run is exactly --band BAND.
+        {{"--band"}, 64, "", badArgument("--band")},
+        {{"--band", "14-4"}, 64, "", badArgument("14-4")},
+        {{"--band=144"}, 64, "", badArgument("--band=144")},
+        {{"--band", "144", "--band", "432"}, 64, "", badArgument("--band")},
+        {{"--band", "144", "--check", "a.edi"}, 64, "", badArgument("--check")},
+        {{"--check", "a.edi", "--band", "144"}, 64, "", badArgument("--band")},
+        {{"x", "--band", "144"}, 64, "", badArgument("x")},
     };
     for (const Case& c : cases) {
         std::string trace;

@@ -359,11 +359,10 @@ TEST(ScriptedRun, ASignalDuringTheConversionEndsTheRunAfterIt) {
     const Result result = run.finish();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 128 + SIGTERM);
-    EXPECT_EQ(
-        result.errors,
-        "vhfedi: interrupted by a signal\nvhfedi: ended before the EDI file was written; wrote "
-        "long.log, long.asc, long.abc; the title page so far is in reg1test.dat: run vhfedi "
-        "again to go on\n");
+    // The title page never started: no working file holds anything to go on from.
+    EXPECT_EQ(result.errors,
+              "vhfedi: interrupted by a signal\nvhfedi: ended before the title page; wrote "
+              "long.log, long.asc, long.abc\n");
     EXPECT_EQ(filesIn(dir.path()),
               (std::set<std::string>{"long.dat", "long.log", "long.asc", "long.abc"}));
     EXPECT_EQ(testing::crlfLines(readFile("long.asc")).size(), kQsos);
@@ -512,7 +511,8 @@ std::vector<BadInput> badInputs() {
         {"BinaryNoise",
          "binary noise",
          [] { writeFile("sample.dat", binaryNoise()); },
-         kSampleStartKeys + titleKeysTypingTheLogsFigures(),
+         // A at the question for a log of several bands.
+         kSampleStartKeys + "A" + titleKeysTypingTheLogsFigures(),
          0,
          {kRecordsDone},
          [](const Result&) {
@@ -695,7 +695,8 @@ TEST_P(BadInputs, EndAsDocumentedAndShowOnlyText) {
         const std::string notice = errors.substr(errors.find('\n') + 1);
         if (input.manyBands) {
             EXPECT_TRUE(notice.starts_with("vhfedi: the log holds QSOs on ")) << notice;
-            EXPECT_TRUE(notice.ends_with("; an EDI file is for one band: split the log by band\n"))
+            EXPECT_NE(notice.find("; an EDI file is for one band: run vhfedi --band "),
+                      std::string::npos)
                 << notice;
             EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1) << notice;
             EXPECT_TRUE(std::none_of(notice.begin(), notice.end() - 1, [](char c) {

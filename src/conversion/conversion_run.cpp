@@ -1,6 +1,8 @@
 // The conversion stage: files, the page loop over the QSO lines and the end sequence.
 #include "conversion/conversion_run.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +25,14 @@ namespace {
 class PageLoop {
 public:
     PageLoop(Console& console, Channels& channels, const StartAnswers& answers,
-             ConversionTotals& totals, DupeSheet& dupes)
+             const ConversionFiles& files, std::string_view band, ConversionTotals& totals,
+             DupeSheet& dupes)
         : console_(console),
           channels_(channels),
           answers_(answers),
+          files_(files),
+          band_(bandName(band)),
+          bandRun_(!band.empty()),
           totals_(totals),
           dupes_(dupes),
           input_(channels.input(Channel::Dat)),
@@ -42,14 +48,14 @@ public:
             for (pageSlot_ = 1; pageSlot_ <= kQsosPerPage; ++pageSlot_) {
                 if (input_.atEnd()) return;
                 console_.printLineAt(10, 15, "konvertuje se qso ");
-                const auto startColumn = nextQsoLine(input_, totals_.logTitle, line);
+                const auto startColumn = nextLineToConvert(line);
                 if (!startColumn) return;
                 try {
                     convertQso(parseQsoLine(line, *startColumn, monthDigits_));
                 } catch (const ValueError& error) {
                     // Told with the place of the value, for the operator to find it in the log.
-                    throw RuntimeError(error.code(), answers_.baseName + ".dat",
-                                       input_.lineOfLastRead(), error.reason());
+                    throw RuntimeError(error.code(), files_.dat, input_.lineOfLastRead(),
+                                       error.reason());
                 }
                 if (input_.atEnd()) return;
             }
@@ -63,7 +69,13 @@ public:
     // The last footer and the statistics; the input and the log are closed, the exchange file
     // stays open until the dupe sheet is written.
     void end() {
-        if (totals_.qsoCount > 0) totals_.lastDate = lastDate_;
+        if (bandRun_) {
+            totals_.firstDate = wholeLogFirstDate_;
+            totals_.lastDate = wholeLogLastDate_;
+        } else if (totals_.qsoCount > 0) {
+            totals_.lastDate = lastDate_;
+        }
+        totals_.bands = bands_.counts();
         log_.writePageFooter(totals_.pagePoints, totals_.totalPoints);
         console_.clearScreen();
         console_.endLine();
@@ -91,35 +103,34 @@ private:
         log_.rememberPrevious(record);
     }
 
-    // The title page offers the first and last dates and the first band; a log of more than one
-    // band is told at the end of the run. This runs for every line of a long log: the band field
-    // is compared as it stands with that of the QSO before, which most QSOs share, and the last
-    // date waits in a fixed field until the end.
+    // The next QSO line of the run's band (of any band without one); no value at the end of the
+    // input. A line of another band is passed over as a note line is, but for its date: every
+    // band's title page offers the days of the whole log, with the month carried over from
+    // every line, as a run without a band takes them.
+    std::optional<int> nextLineToConvert(std::string& line) {
+        for (;;) {
+            const auto startColumn = nextQsoLine(input_, totals_.logTitle, line);
+            if (!startColumn || !bandRun_) return startColumn;
+            const FixedText<6> date = qsoDate(line, *startColumn, wholeLogMonth_);
+            if (!seenQsoLine_) wholeLogFirstDate_ = date.view();
+            seenQsoLine_ = true;
+            wholeLogLastDate_ = date;
+            const std::string_view prefix =
+                std::string_view(line).substr(0, static_cast<std::size_t>(*startColumn));
+            if (bandName(mapBand(prefix)) == band_) return startColumn;
+        }
+    }
+
+    // The title page offers the first and last dates and the first band; the bands are counted
+    // for the notice on a log of more than one band. This runs for every line of a long log: the
+    // last date waits in a fixed field until the end.
     void noteDateAndBand(const QsoRecord& record) {
         lastDate_ = record.date;
-        if (totals_.qsoCount > 0 && record.band == lastBandField_) {
-            ++totals_.bands[currentBand_].qsos;
-            return;
-        }
         if (totals_.qsoCount == 0) {
             totals_.firstDate = record.date;
             totals_.firstBand = record.band;
         }
-        lastBandField_ = record.band;
-        // Without blanks, so that a prefix of 2 ("  144") and one of 144 ("144  ") are one band.
-        char compact[8];
-        std::size_t size = 0;
-        for (const char c : record.band.view()) {
-            if (c != ' ' && size < sizeof compact) compact[size++] = c;
-        }
-        const std::string_view band(compact, size);
-        std::vector<BandCount>& bands = totals_.bands;
-        if (currentBand_ >= bands.size() || bands[currentBand_].band != band) {
-            currentBand_ = 0;
-            while (currentBand_ < bands.size() && bands[currentBand_].band != band) ++currentBand_;
-            if (currentBand_ == bands.size()) bands.push_back({std::string(band), 0});
-        }
-        ++bands[currentBand_].qsos;
+        bands_.add(record.band);
     }
 
     void writeExchangeLine(const QsoRecord& record) {
@@ -133,6 +144,9 @@ private:
     Console& console_;
     Channels& channels_;
     const StartAnswers& answers_;
+    const ConversionFiles& files_;
+    const BandName band_;  // the band of a band run
+    const bool bandRun_;
     ConversionTotals& totals_;
     DupeSheet& dupes_;
     InputFile& input_;         // channel 1
@@ -141,27 +155,68 @@ private:
     VhfLogWriter log_;
     Printer& exchangeFile_;
     QsoScore score_;
-    int pageSlot_ = 0;             // 1..30 within the current page
-    std::size_t currentBand_ = 0;  // in totals_.bands: the band of the QSO before
-    FixedText<5> lastBandField_;   // the band field of the QSO before
-    FixedText<6> lastDate_;        // the date of the QSO before
+    int pageSlot_ = 0;  // 1..30 within the current page
+    BandTally bands_;
+    FixedText<6> lastDate_;  // the date of the QSO before
+    // A band run's dates of the whole log, and the month carried over from every QSO line.
+    MonthDigits wholeLogMonth_;
+    std::string wholeLogFirstDate_;
+    FixedText<6> wholeLogLastDate_;
+    bool seenQsoLine_ = false;
 };
 
 }  // namespace
 
+NoQsoOnBand::NoQsoOnBand(const std::string& dat, std::string_view band,
+                         const std::vector<BandCount>& logBands)
+    : screenLine_("V DENIKU NENI ZADNE SPOJENI NA PASMU " + std::string(band)) {
+    std::string text = dat + " holds no QSO on band " + std::string(band) + "; its bands: ";
+    if (logBands.empty()) text += "none";
+    for (std::size_t i = 0; i < logBands.size(); ++i) {
+        if (i > 0) text += ", ";
+        const BandCount& count = logBands[i];
+        text +=
+            count.band + " (" + std::to_string(count.qsos) + (count.qsos == 1 ? " QSO)" : " QSOs)");
+    }
+    // The file name is typed and the bands are what the log holds: neither acts on a terminal.
+    description_ = shownOnStderr(text);
+}
+
+std::vector<BandCount> bandsOfLog(InputFile& dat) {
+    BandTally bands;
+    if (dat.atEnd()) return {};
+    const std::string logTitle = dat.readItem();
+    std::string line;
+    while (const auto startColumn = nextQsoLine(dat, logTitle, line)) {
+        bands.add(
+            mapBand(std::string_view(line).substr(0, static_cast<std::size_t>(*startColumn))));
+    }
+    return bands.counts();
+}
+
 ConversionTotals runConversion(Console& console, Channels& channels, const StartAnswers& answers,
+                               const ConversionFiles& files, std::string_view band,
                                DupeSheet& dupes) {
     ConversionTotals totals;
-    channels.openForInput(answers.baseName + ".dat", Channel::Dat);
-    channels.openForOutput(answers.baseName + ".log", Channel::Log);
-    channels.openForOutput(answers.baseName + ".asc", Channel::ExchangeOut);
-    PageLoop loop(console, channels, answers, totals, dupes);
+    channels.openForInput(files.dat, Channel::Dat);
+    if (!band.empty()) {
+        const std::vector<BandCount> logBands = bandsOfLog(channels.input(Channel::Dat));
+        const bool held = std::any_of(logBands.begin(), logBands.end(),
+                                      [&](const BandCount& count) { return count.band == band; });
+        if (!held) throw NoQsoOnBand(files.dat, band, logBands);
+        // Read again from its start for the conversion itself.
+        channels.close(Channel::Dat);
+        channels.openForInput(files.dat, Channel::Dat);
+    }
+    channels.openForOutput(files.log, Channel::Log);
+    channels.openForOutput(files.exchange, Channel::ExchangeOut);
+    PageLoop loop(console, channels, answers, files, band, totals, dupes);
     if (!channels.atEnd(Channel::Dat)) {
         totals.logTitle = channels.readItem(Channel::Dat);
         loop.run();
     }
     loop.end();
-    dupes.writeSheet(channels, answers.baseName + ".abc", totals.logTitle);
+    dupes.writeSheet(channels, files.dupeSheet, totals.logTitle);
     channels.close(Channel::ExchangeOut);
     return totals;
 }

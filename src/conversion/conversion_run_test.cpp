@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "run/run_loop.h"
@@ -32,7 +34,7 @@ using testing::writeFile;
 // ends the run with the fatal report (RunEnded); the run keeps the error.
 struct Conversion {
     explicit Conversion(std::string keys) : console(std::move(keys)) {}
-    void run() { runSteps(stages, Step::StartDialogue, Step::TitlePage); }
+    void run() { runSteps(stages, Step::StartDialogue, Step::BandQuestion); }
     ScriptedConsole console;
     Channels channels;
     Run stages{console, channels};
@@ -79,6 +81,109 @@ INSTANTIATE_TEST_SUITE_P(Logs, ConversionFixture,
                                            FixtureCase{"dupe_marked", "NA", 5},
                                            FixtureCase{"page_break", "NN", 30}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A band run writes what a run without a band writes for a log of only the band's QSO lines:
+// the other bands' lines are passed over as note lines are, their months, bad serials and all.
+TEST(ConversionRun, ABandRunIsARunOfItsBandsLinesAlone) {
+    struct Line {
+        N6trQso qso;
+        bool on432;
+    };
+    const auto qso = [](const char* band, const char* month, const char* serial, const char* call) {
+        N6trQso q;
+        q.band = band;
+        q.month = month;
+        q.sentSerial = serial;
+        q.call = call;
+        q.locator = "JO60RN";
+        return q;
+    };
+    std::vector<Line> lines;
+    for (int i = 0; i < 40; ++i) {
+        // Pages of 30 of the band's lines, between lines of 144 MHz; lower case "432" is none.
+        lines.push_back({qso("432", "Jun", std::to_string(i + 1).c_str(), "OK1KPA"), true});
+        lines.push_back({qso(i % 2 ? "2" : "144", "Jun", "1", "OK1KPA"), false});
+    }
+    // A month only a line of another band names does not reach the band's lines: its JUL takes
+    // the band's Jun, but the whole log's Jul for the last day offered.
+    lines.push_back({qso("2", "Jul", "9e99", "OK1DOY"), false});
+    lines.push_back({qso("432", "JUL", "41", "OK1DOY"), true});
+    std::string whole = "TEST CONTEST\r\n";
+    std::string alone = whole;
+    for (const Line& line : lines) {
+        whole += n6trLine(line.qso) + "\r\n";
+        if (line.on432) alone += n6trLine(line.qso) + "\r\n";
+    }
+    TempDir dir;
+    writeFile("whole.dat", whole);
+    writeFile("alone.dat", alone);
+    ScriptedConsole console("whole\rJO70AA\rAA");
+    Channels channels;
+    vhfedi::Run band(console, channels, "432");
+    runSteps(band, Step::StartDialogue, Step::BandQuestion);
+    Conversion reference("alone\rJO70AA\rAA");
+    reference.run();
+
+    for (const char* extension : {".log", ".asc", ".abc"}) {
+        EXPECT_EQ(readFile(std::string("whole-432") + extension),
+                  readFile(std::string("alone") + extension))
+            << extension;
+    }
+    EXPECT_FALSE(std::filesystem::exists("whole.log"));
+    EXPECT_EQ(band.totals.qsoCount, 41);
+    EXPECT_EQ(band.totals.qsoCount, reference.totals.qsoCount);
+    EXPECT_EQ(band.totals.totalPoints, reference.totals.totalPoints);
+    EXPECT_EQ(band.totals.odxCall, reference.totals.odxCall);
+    EXPECT_EQ(band.totals.bands, (std::vector<BandCount>{{"432", 41}}));
+    // The days offered are those of the whole log, its months carried over every line.
+    EXPECT_EQ(reference.totals.lastDate, "120699");
+    EXPECT_EQ(band.totals.firstDate, "120699");
+    EXPECT_EQ(band.totals.lastDate, "120799");
+}
+
+// The log is read through for the band before any file is written: without a QSO of the band
+// the run ends with the fatal report, and the band's files of an earlier run stay as they were.
+TEST(ConversionRun, NoQsoOnTheBandEndsBeforeAnyFileIsWritten) {
+    struct Case {
+        std::string log;
+        std::string told;
+    } cases[] = {
+        {"TEST\r\n" + n6trLine({}) + "\r\n" + n6trLine({}) + "\r\n" +
+             [] {
+                 N6trQso q;
+                 q.band = "432";
+                 return n6trLine(q);
+             }() +
+             "\r\n",
+         "its bands: 144 (2 QSOs), 432 (1 QSO)"},
+        {"TEST\r\n; no QSO here\r\n", "its bands: none"},
+        {"", "its bands: none"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile("log.dat", c.log);
+        writeFile("log-1296.log", "an earlier run's\r\n");
+        ScriptedConsole console("log\rJO70AA\rAAx");
+        Channels channels;
+        vhfedi::Run run(console, channels, "1296");
+        try {
+            runSteps(run);
+            ADD_FAILURE() << "the run went on";
+        } catch (const RunEnded& ended) {
+            EXPECT_EQ(ended.outcome(), RunOutcome::ErrorEnd);
+            EXPECT_EQ(ended.reason(), "vhfedi: log.dat holds no QSO on band 1296; " + c.told);
+        }
+        channels.closeAll();
+        EXPECT_EQ(testing::filesIn("."), (std::set<std::string>{"log.dat", "log-1296.log"}));
+        EXPECT_EQ(readFile("log-1296.log"), "an earlier run's\r\n");
+        EXPECT_EQ(console.keysLeft(), 0u);
+        const std::string screen = console.screen().text();
+        EXPECT_NE(screen.find("V DENIKU NENI ZADNE SPOJENI NA PASMU 1296\n"
+                              "Hit any key to return to system"),
+                  std::string::npos)
+            << screen;
+    }
+}
 
 TEST(ConversionRun, MissingLogIsFileNotFoundAndCreatesNoFile) {
     TempDir dir;

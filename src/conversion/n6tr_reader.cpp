@@ -122,6 +122,14 @@ bool modeTextAt(std::string_view line, std::size_t position) {
     return false;
 }
 
+// The day, the month digits carried over from line to line, and the year.
+FixedText<6> dateOf(const LineFields& fields, MonthDigits& monthDigits) {
+    if (auto digits = monthDigitsFor(fields.text(kMonthName))) {
+        monthDigits.assignFirst(digits->data(), 2);
+    }
+    return qsoDate(fields.text(kDay), monthDigits, fields.text(kYear));
+}
+
 }  // namespace
 
 bool isQsoCandidate(std::string_view line, std::string_view logTitle) {
@@ -219,15 +227,15 @@ FixedText<6> qsoDate(std::string_view day, std::string_view monthDigits, std::st
     return date;
 }
 
+FixedText<6> qsoDate(std::string_view line, int startColumn, MonthDigits& monthDigits) {
+    return dateOf(LineFields(line, startColumn), monthDigits);
+}
+
 QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits) {
     LineFields fields(line, startColumn);
     QsoRecord record;
     record.band = mapBand(line.substr(0, static_cast<std::size_t>(startColumn)));
-    if (auto digits = monthDigitsFor(fields.text(kMonthName))) {
-        monthDigits.assignFirst(digits->data(), 2);
-    }
-
-    record.date = qsoDate(fields.text(kDay), monthDigits, fields.text(kYear));
+    record.date = dateOf(fields, monthDigits);
     record.hour.assignFirst(fields.at(kHour), 2);
     record.minute.assignFirst(fields.at(kMinute), 2);
     record.call.assignFirst(fields.at(kCall), 11);

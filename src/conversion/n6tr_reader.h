@@ -47,6 +47,10 @@ FixedText<6> qsoDate(std::string_view day, std::string_view monthDigits, std::st
 // empty and the dates hold blanks in its place.
 using MonthDigits = FixedText<2>;
 
+// The date DDMMYY of a QSO line with start column S, as parseQsoLine takes it: monthDigits is
+// taken from the line's month name when it is one of the twelve, and kept as it was otherwise.
+FixedText<6> qsoDate(std::string_view line, int startColumn, MonthDigits& monthDigits);
+
 // Cuts a QSO line with start column S into its fields. monthDigits is taken from the line's
 // month name when it is one of the twelve, and kept as it was otherwise; the date uses it.
 QsoRecord parseQsoLine(std::string_view line, int startColumn, MonthDigits& monthDigits);

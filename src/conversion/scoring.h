@@ -7,18 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/bands.h"
 #include "conversion/locator_geometry.h"
 #include "conversion/qso_record.h"
 #include "conversion/start_dialogue.h"
 
 namespace vhfedi {
-
-// The QSOs of one band: its band field without blanks ("144", "432") and their count.
-struct BandCount {
-    std::string band;
-    std::int64_t qsos = 0;
-    friend bool operator==(const BandCount&, const BandCount&) = default;
-};
 
 // What the conversion finds in the log: its title, the counts and sums, the best DX, and the
 // dates and bands of its QSOs. Counts and sums are exact whole numbers, however long the log.
@@ -29,12 +23,14 @@ struct ConversionTotals {
     std::int64_t totalPoints = 0;
     std::int64_t pagePoints = 0;  // of the current page; 0 again after each page footer
     std::int64_t odxPoints = 0;
-    std::string odxCall;           // the 11-character call field of the best DX
-    std::string odxLocator;        // its locator
-    std::string firstDate;         // DDMMYY of the first QSO line; empty without one
-    std::string lastDate;          // DDMMYY of the last
-    std::string firstBand;         // the band field of the first QSO line
-    std::vector<BandCount> bands;  // in the order the log first has them
+    std::string odxCall;     // the 11-character call field of the best DX
+    std::string odxLocator;  // its locator
+    // DDMMYY of the first and the last QSO line, empty without one: in a band run those of the
+    // whole log, every band's, so that every band's title page offers the contest's days.
+    std::string firstDate;
+    std::string lastDate;
+    std::string firstBand;         // the band field of the first QSO line converted
+    std::vector<BandCount> bands;  // of the QSOs converted, in the order the log first has them
 };
 
 struct QsoScore {

@@ -77,8 +77,11 @@ std::string ediFileName(std::string_view callsign) {
     return name;
 }
 
-std::string ediFile(std::string_view callsign) {
-    return ediFileName(callsign) + ".edi";
+std::string ediFile(std::string_view callsign, std::string_view logName,
+                    std::string_view bandSuffix) {
+    std::string name = ediFileName(callsign);
+    if (name.empty() || name.front() == '.') name = logName;
+    return name.append(bandSuffix).append(".edi");
 }
 
 std::span<const EdiHeaderRow> ediHeaderRows() {

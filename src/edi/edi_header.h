@@ -13,9 +13,12 @@ namespace vhfedi {
 // whatever follows a later "/" is cut off, so OK/DL1ABC/P becomes DL1ABC.
 std::string ediFileName(std::string_view callsign);
 
-// The EDI file itself: ediFileName and ".edi", the one ending besides ".txt" that the robots'
-// upload forms take; an empty name gives ".edi".
-std::string ediFile(std::string_view callsign);
+// The EDI file itself: ediFileName, then `bandSuffix` (a band run's "-432", else empty) and
+// ".edi", the one ending besides ".txt" that the robots' upload forms take. A name that is empty
+// (an empty callsign, "AB//") or begins with "." would make a file that a listing hides: the
+// file is named after the log, `logName`, then.
+std::string ediFile(std::string_view callsign, std::string_view logName,
+                    std::string_view bandSuffix = {});
 
 // One header line: its EDI key (numbered as in the title page catalogue) and the title page
 // values it carries, in field order. An empty

@@ -24,13 +24,36 @@ TEST(EdiFile, TableOfCallsigns) {
         const char* callsign;
         const char* file;
     } cases[] = {
-        {"ABCDE", "ABCDE.edi"},      {"ABCDE/P", "ABCDE.edi"}, {"XY/ABCDE", "ABCDE.edi"},
-        {"XY/ABCDE/P", "ABCDE.edi"}, {"XYZ/ABCDE", "XYZ.edi"}, {"X/Y/ABCDE", "ABCDE.edi"},
-        {"XY/", "XY.edi"},           {"X/Y", "Y.edi"},         {"", ".edi"},
-        {"/ABCDE", "ABCDE.edi"},     {"ABCDE/", "ABCDE.edi"},  {"X/", "X.edi"},
+        {"ABCDE", "ABCDE.edi"},
+        {"ABCDE/P", "ABCDE.edi"},
+        {"XY/ABCDE", "ABCDE.edi"},
+        {"XY/ABCDE/P", "ABCDE.edi"},
+        {"XYZ/ABCDE", "XYZ.edi"},
+        {"X/Y/ABCDE", "ABCDE.edi"},
+        {"XY/", "XY.edi"},
+        {"X/Y", "Y.edi"},
+        {"/ABCDE", "ABCDE.edi"},
+        {"ABCDE/", "ABCDE.edi"},
+        {"X/", "X.edi"},
         {"ok1abc", "ok1abc.edi"},
+        // No name a listing shows: the log's name.
+        {"", "pd2024.edi"},
+        {"/", "pd2024.edi"},
+        {"//", "pd2024.edi"},
+        {"AB//", "pd2024.edi"},
+        {".X", "pd2024.edi"},
+        {"XY/.ABC", "pd2024.edi"},
+        {"..", "pd2024.edi"},
+        {"A.B", "A.B.edi"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ediFile(c.callsign), c.file) << c.callsign;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ediFile(c.callsign, "pd2024"), c.file) << c.callsign;
+        // A band run's file carries the band after the name, whichever name it is.
+        const std::string file = c.file;
+        EXPECT_EQ(ediFile(c.callsign, "pd2024", "-432"),
+                  file.substr(0, file.size() - 4) + "-432.edi")
+            << c.callsign;
+    }
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -55,7 +78,7 @@ std::vector<std::string> headerFrom(const std::map<int, std::string>& fieldLines
     writeFile("reg1test.dat", working + "[Remarks]\r\n");
     Channels channels;
     EdiWriter writer(channels);
-    writer.writeHeader("OK1ABC");
+    writer.writeHeader("OK1ABC.edi", "reg1test.dat");
     writer.closeWorkingFile();
     channels.closeAll();
     return splitLines(readFile("OK1ABC.edi"));

@@ -9,11 +9,10 @@
 
 namespace vhfedi {
 
-void EdiWriter::writeHeader(const std::string& callsign) {
-    channels_.openForInput(WorkingFile::kName, WorkingFile::kChannel);
-    const std::string name = ediFile(callsign);
-    channels_.openForOutput(name, Channel::Edi);
-    fileName_ = name;
+void EdiWriter::writeHeader(const std::string& ediFile, const std::string& workingFile) {
+    channels_.openForInput(workingFile, WorkingFile::kChannel);
+    channels_.openForOutput(ediFile, Channel::Edi);
+    fileName_ = ediFile;
     channels_.output(Channel::Edi).printLine("[REG1TEST;1]");
     writeHeaderLines();
     copyRemarks();
@@ -54,10 +53,9 @@ std::int64_t EdiWriter::countExchangeLines(const std::string& exchangeName) {
     return count;
 }
 
-void EdiWriter::writeQsoRecords(const std::string& baseName) {
+void EdiWriter::writeQsoRecords(const std::string& exchangeName) {
     // Robots refuse a file whose declared count differs from its records: the count is taken
     // from the exchange file itself, which is read once to count and once to write.
-    const std::string exchangeName = baseName + ".asc";
     const std::int64_t records = countExchangeLines(exchangeName);
     channels_.openForInput(exchangeName, Channel::ExchangeIn);
     Printer& edi = channels_.output(Channel::Edi);

@@ -17,18 +17,18 @@ public:
     explicit EdiWriter(Channels& channels) : channels_(channels) {}
 
     // Writes "[REG1TEST;1]", the 36 header lines and the remarks of the working file to the EDI
-    // file named after `callsign`. Both stay open: the EDI file for the records, the working
-    // file until closeWorkingFile.
-    void writeHeader(const std::string& callsign);
+    // file. Both stay open: the EDI file for the records, the working file until
+    // closeWorkingFile.
+    void writeHeader(const std::string& ediFile, const std::string& workingFile);
 
     // Closing the working file belongs to the records step: nothing after the header may fail
     // as part of it. Closing it again does nothing.
     void closeWorkingFile();
 
-    // Appends the "[QSORecords;N]" section with the N records of <baseName>.asc and closes the
-    // EDI file, so that a full disk is known before success is reported. Startable afresh
-    // after the exchange file was found missing: nothing is written before it is open.
-    void writeQsoRecords(const std::string& baseName);
+    // Appends the "[QSORecords;N]" section with the N records of the QSO exchange file and
+    // closes the EDI file, so that a full disk is known before success is reported. Startable
+    // afresh after the exchange file was found missing: nothing is written before it is open.
+    void writeQsoRecords(const std::string& exchangeFile);
 
     // The name of the EDI file once it is open, empty before.
     const std::string& fileName() const { return fileName_; }

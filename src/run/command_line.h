@@ -1,6 +1,6 @@
-// The program's arguments. Without any the dialogue runs; --help, -h, --version and --check are
-// answered on stdout without touching the terminal, and anything else is a misuse with a status
-// of its own.
+// The program's arguments. Without any the dialogue runs, and with exactly `--band BAND` it
+// runs for the QSOs of one band; --help, -h, --version and --check are answered on stdout
+// without touching the terminal, and anything else is a misuse with a status of its own.
 #pragma once
 
 #include <cstdio>
@@ -20,6 +20,7 @@ struct CommandLine {
     CommandAction action = CommandAction::Run;
     std::string misused;             // the first bad argument (Misuse only)
     std::vector<std::string> files;  // the EDI files to check (Check only)
+    std::string band;                // the band name of --band, upper-cased (Run only)
 };
 
 // The arguments after the program name.
@@ -31,8 +32,8 @@ std::string usageText();
 std::string versionText();
 
 // Answers the command line on out or err and gives the exit status, or nothing when the run is
-// to start.
+// to start: of the band it puts in `band`, or of the whole log when `band` stays empty.
 std::optional<int> answerCommandLine(int argc, const char* const* argv, std::FILE* out,
-                                     std::FILE* err);
+                                     std::FILE* err, std::string& band);
 
 }  // namespace vhfedi

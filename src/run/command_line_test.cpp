@@ -82,6 +82,55 @@ TEST(CommandLine, CheckTakesTheFilesAfterIt) {
     EXPECT_NE(usage.find("exit 0 no file has an error, 1 one has, 66 a file"), std::string::npos);
 }
 
+TEST(CommandLine, BandIsExactlyTheBandOptionAndABandName) {
+    struct Band {
+        std::vector<const char*> arguments;
+        const char* band;
+    } bands[] = {
+        {{"--band", "144"}, "144"}, {{"--band", "1gh"}, "1GH"}, {{"--band", "10G"}, "10G"},
+        {{"--band", "2"}, "2"},     {{"--band", "5.7"}, "5.7"}, {{"--band", "abcde"}, "ABCDE"},
+        {{"--band", "."}, "."},     {{"--band", "24G"}, "24G"},
+    };
+    for (const Band& c : bands) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, CommandAction::Run) << c.arguments[1];
+        EXPECT_EQ(line.band, c.band);
+    }
+    // The first argument that breaks the rule: --band without a value, the value, or the
+    // argument itself.
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* misused;
+    } misuses[] = {
+        {{"--band"}, "--band"},
+        {{"--band", "14-4"}, "14-4"},
+        {{"--band", ""}, ""},
+        {{"--band", "123456"}, "123456"},
+        {{"--band", "1 4"}, "1 4"},
+        {{"--band", "1/2"}, "1/2"},
+        {{"--band", "1\xe9"}, "1\xe9"},
+        {{"--band", "--check"}, "--check"},
+        {{"--band=144"}, "--band=144"},
+        {{"--BAND", "144"}, "--BAND"},
+        {{"--band", "144", "--band", "432"}, "--band"},
+        {{"--band", "144", "x"}, "x"},
+        {{"x", "--band", "144"}, "x"},
+        {{"--band", "144", "--check", "a.edi"}, "--check"},
+        {{"--check", "--band", "144"}, "--band"},
+        {{"--check", "a.edi", "--band", "144"}, "--band"},
+        {{"--help", "--band", "144"}, "--band"},
+        {{"--band", "144", "--help"}, "--help"},
+    };
+    for (const Case& c : misuses) {
+        const CommandLine misuse = parseCommandLine(c.arguments);
+        EXPECT_EQ(misuse.action, CommandAction::Misuse) << c.misused;
+        EXPECT_EQ(misuse.misused, c.misused);
+        EXPECT_EQ(misuse.band, "");
+    }
+    EXPECT_EQ(parseCommandLine(std::vector<const char*>{}).band, "");
+    EXPECT_NE(usageText().find("\n       vhfedi --band BAND\n"), std::string::npos);
+}
+
 TEST(CommandLine, UsageFitsAnEightyColumnTerminalInPlainAscii) {
     const std::string usage = usageText();
     ASSERT_TRUE(usage.starts_with("Usage: vhfedi [--help | --version]\n"));
@@ -106,6 +155,10 @@ TEST(CommandLine, UsageTellsWhereItRunsItsFilesStatusesAndPipedKeys) {
           "reg1test.bak", "<CALL>.edi", "standard input is not a terminal", "13 Enter",
           "0 every file written", "1 an error", "2 the terminal", "3 the input ended",
           "4 ended with Escape", "64 a bad argument", "128+n signal n", "--help", "--version"}) {
+        EXPECT_NE(usage.find(told), std::string::npos) << told;
+    }
+    for (const char* told : {"--band BAND", "<name>-BAND.log", "reg1test-BAND.dat",
+                             "<CALL>-BAND.edi", "several bands", "<name>.edi"}) {
         EXPECT_NE(usage.find(told), std::string::npos) << told;
     }
 }

@@ -14,11 +14,9 @@ std::optional<std::string> titlePageDate(std::string_view ddmmyy) {
     return date;
 }
 
-std::optional<std::string> bandDesignation(std::string_view bandField) {
-    for (const Band& band : bands()) {
-        if (!band.logBandField.empty() && band.logBandField == bandField) {
-            return std::string(band.designation);
-        }
+std::optional<std::string> bandDesignation(std::string_view band) {
+    for (const Band& known : bands()) {
+        if (!known.logBand.empty() && known.logBand == band) return std::string(known.designation);
     }
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
 // The values the log offers for the title page: the contest days from its first and last QSO
-// dates, and the band of its first QSO.
+// dates, and the designation of its band.
 #pragma once
 
 #include <optional>
@@ -12,8 +12,8 @@ namespace vhfedi {
 // value when it names no real day.
 std::optional<std::string> titlePageDate(std::string_view ddmmyy);
 
-// The designation field 10 takes for the band field of a QSO ("  144" gives "144 MHz"), for the
-// bands of the catalogue that the log's band field names.
-std::optional<std::string> bandDesignation(std::string_view bandField);
+// The designation field 10 takes for a band name (bandName: "144" gives "144 MHz", "1GH"
+// "1,3 GHz"), for the bands of the catalogue that the log names.
+std::optional<std::string> bandDesignation(std::string_view band);
 
 }  // namespace vhfedi

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "conversion/scoring.h"
 #include "conversion/start_dialogue.h"
 #include "dupes/dupe_sheet.h"
 #include "edi/edi_writer.h"
+#include "run/run_files.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 #include "titlepage/remarks_editor.h"
@@ -22,6 +24,7 @@ namespace vhfedi {
 enum class Step {
     StartDialogue,
     Conversion,    // <name>.log, <name>.asc and the dupe sheet <name>.abc
+    BandQuestion,  // a log of several bands in a run without a band: go on with all in one?
     TitlePage,     // backup, edit question, fields 1 to 48
     NewTitlePage,  // fields 1 to 48 afresh with an empty working file
     Remarks,
@@ -43,16 +46,25 @@ enum class RecoveryStage : int {
 // The state of one run, handed from step to step. The channels belong to the caller, so that
 // they are closed (and a failed close reported) after the console is gone.
 struct Run {
-    Run(Console& c, Channels& ch)
-        : console(c), channels(ch), titlePageDialogue(c, ch, titlePage), remarks(c, ch), edi(ch) {}
+    // `runBand`: the band name of `vhfedi --band`, empty for a run of the whole log.
+    Run(Console& c, Channels& ch, std::string runBand = {})
+        : console(c),
+          channels(ch),
+          band(std::move(runBand)),
+          titlePageDialogue(c, ch, titlePage, files().workingFile()),
+          remarks(c, ch),
+          edi(ch) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
+    RunFiles files() const { return {answers.baseName, band}; }
+
     Console& console;
     Channels& channels;
+    const std::string band;  // a band run converts the QSO lines of this band alone
+    bool converted = false;  // the conversion wrote its three files
     StartAnswers answers;
     ConversionTotals totals;
-    bool converted = false;  // <name>.log, <name>.asc and <name>.abc are written
     DupeSheet dupes;
     TitlePage titlePage;
     RecoveryStage recoveryStage = RecoveryStage::None;

@@ -1,7 +1,12 @@
 // The run loop: every step of a run and the way an error takes it on.
 #include "run/run_loop.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "console/signal_watch.h"
+#include "conversion/bands.h"
 #include "conversion/conversion_run.h"
 #include "run/log_offers.h"
 #include "run/recovery.h"
@@ -11,23 +16,43 @@
 namespace vhfedi {
 namespace {
 
-// An error that nothing handles: its message on a line of its own, then a key ends the run.
-[[noreturn]] void fatalReport(Console& console, const RuntimeError& error) {
+// An error that nothing handles: its message on a line of its own, then a key ends the run;
+// `description` goes to stderr.
+[[noreturn]] void fatalReport(Console& console, std::string_view message,
+                              const std::string& description) {
     if (console.column() != 1) console.endLine();
-    console.printLine(error.what());
+    console.printLine(message);
     console.printLine("Hit any key to return to system");
     try {
         console.nextKey();
     } catch (const RunEnded&) {
         // Piped input that has ended: there is no key to wait for.
     }
-    throw RunEnded(RunOutcome::ErrorEnd, "vhfedi: " + error.description());
+    throw RunEnded(RunOutcome::ErrorEnd, "vhfedi: " + description);
+}
+
+[[noreturn]] void fatalReport(Console& console, const RuntimeError& error) {
+    fatalReport(console, error.what(), error.description());
+}
+
+// An EDI file is for one band: a run without a band on a log of several asks before the title
+// page whether to go on with every band in one file.
+void askAboutBands(Console& console, const std::vector<BandCount>& bands) {
+    std::string names;
+    for (const BandCount& band : bands) {
+        if (!names.empty()) names += ", ";
+        names += band.band;
+    }
+    console.printLine("POZOR: DENIK MA SPOJENI NA VICE PASMECH: " + names);
+    console.printLine("EDI SOUBOR JE PRO JEDNO PASMO, PRO KAZDE PASMO SPUSTTE vhfedi --band PASMO");
+    console.printLine("POKRACOVAT SE VSEMI PASMY V JEDNOM SOUBORU? (A/N)");
+    if (!console.askYes()) throw RunEnded(RunOutcome::OperatorEnded);
 }
 
 // What the conversion found is offered on the title page, so that the operator need not copy it
-// from <name>.log: the contest days and the band where the log tells them, the own locator, the
-// count of valid QSOs (what CQSOs= claims: no dupes, a full locator), the points and, when there
-// is one, the ODX.
+// from <name>.log: the contest days and the band where the log tells them (a band run's own
+// band), the own locator, the count of valid QSOs (what CQSOs= claims: no dupes, a full
+// locator), the points and, when there is one, the ODX.
 void offerWhatTheLogShows(Run& run) {
     TitlePageDialogue& dialogue = run.titlePageDialogue;
     const ConversionTotals& totals = run.totals;
@@ -37,7 +62,8 @@ void offerWhatTheLogShows(Run& run) {
     if (const auto date = titlePageDate(totals.lastDate)) {
         dialogue.offer(TitlePage::kSecondDayField, *date);
     }
-    if (const auto band = bandDesignation(totals.firstBand)) {
+    const BandName firstBand = bandName(totals.firstBand);
+    if (const auto band = bandDesignation(run.band.empty() ? firstBand.view() : run.band)) {
         dialogue.offer(TitlePage::kBandField, *band);
     }
     dialogue.offer(TitlePage::kOwnLocatorField, run.answers.ownLocator);
@@ -58,9 +84,15 @@ Step runStep(Run& run, Step step) {
             run.answers = runStartDialogue(console);
             return Step::Conversion;
         case Step::Conversion:
-            run.totals = runConversion(console, run.channels, run.answers, run.dupes);
+            run.totals = runConversion(console, run.channels, run.answers, run.files().conversion(),
+                                       run.band, run.dupes);
             run.converted = true;
             offerWhatTheLogShows(run);
+            return Step::BandQuestion;
+        case Step::BandQuestion:
+            if (run.band.empty() && run.totals.bands.size() > 1) {
+                askAboutBands(console, run.totals.bands);
+            }
             return Step::TitlePage;
         case Step::TitlePage:
             run.recoveryStage = RecoveryStage::TitlePage;
@@ -81,13 +113,14 @@ Step runStep(Run& run, Step step) {
             return Step::EdiHeader;
         case Step::EdiHeader:
             run.recoveryStage = RecoveryStage::EdiHeader;
-            run.edi.writeHeader(run.titlePage.value(TitlePage::kCallsignField));
+            run.edi.writeHeader(run.files().edi(run.titlePage.value(TitlePage::kCallsignField)),
+                                run.files().workingFile().page);
             console.printLine("TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN");
             return Step::EdiRecords;
         case Step::EdiRecords:
             run.recoveryStage = RecoveryStage::EdiRecords;
             run.edi.closeWorkingFile();
-            run.edi.writeQsoRecords(run.answers.baseName);
+            run.edi.writeQsoRecords(run.files().conversion().exchange);
             console.printLine("DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI");
             run.channels.closeAll();
             return Step::Done;
@@ -102,6 +135,8 @@ void runSteps(Run& run, Step first, Step stop) {
     while (step != Step::Done && step != stop) {
         try {
             step = runStep(run, step);
+        } catch (const NoQsoOnBand& noQso) {
+            fatalReport(run.console, noQso.screenLine(), noQso.description());
         } catch (const RuntimeError& error) {
             run.lastError = error;
             // What is no plain file takes the report that names its error at every stage: no
@@ -127,8 +162,8 @@ void runSteps(Run& run, Step first, Step stop) {
     }
 }
 
-void runStages(Console& console, Channels& channels, RunReport* report) {
-    Run run(console, channels);
+void runStages(Console& console, Channels& channels, RunReport* report, const std::string& band) {
+    Run run(console, channels, band);
     try {
         runSteps(run);
     } catch (...) {

@@ -2,6 +2,8 @@
 // page and the central handler for errors after it.
 #pragma once
 
+#include <string>
+
 #include "run/run.h"
 #include "run/run_report.h"
 
@@ -18,8 +20,9 @@ Step runStep(Run& run, Step step);
 // caller closes the channels.
 void runSteps(Run& run, Step first = Step::StartDialogue, Step stop = Step::Done);
 
-// A whole run on a console and its channels. The report, when given, is filled in however the
-// run ends.
-void runStages(Console& console, Channels& channels, RunReport* report = nullptr);
+// A whole run on a console and its channels, of the whole log or (`band`, a band name) of one
+// band. The report, when given, is filled in however the run ends.
+void runStages(Console& console, Channels& channels, RunReport* report = nullptr,
+               const std::string& band = {});
 
 }  // namespace vhfedi

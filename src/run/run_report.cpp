@@ -11,7 +11,8 @@ namespace vhfedi {
 RunReport reportOf(const Run& run) {
     RunReport report;
     report.converted = run.converted;
-    report.baseName = run.answers.baseName;
+    report.titlePageStarted = run.recoveryStage != RecoveryStage::None;
+    report.files = run.files();
     report.totalPoints = run.totals.totalPoints;
     report.ediFile = run.edi.fileName();
     report.ediRecords = run.edi.recordCount();
@@ -20,8 +21,8 @@ RunReport reportOf(const Run& run) {
 }
 
 std::string reportLine(const RunReport& report, RunEnd end) {
-    const std::string converted =
-        report.baseName + ".log, " + report.baseName + ".asc, " + report.baseName + ".abc";
+    const ConversionFiles files = report.files.conversion();
+    const std::string converted = files.log + ", " + files.exchange + ", " + files.dupeSheet;
     if (end == RunEnd::Completed) {
         const std::string qsos =
             std::to_string(report.ediRecords) + (report.ediRecords == 1 ? " QSO" : " QSOs");
@@ -30,24 +31,33 @@ std::string reportLine(const RunReport& report, RunEnd end) {
         return "vhfedi: wrote " + report.ediFile + " (" + qsos + ", " + points + " points), " +
                converted;
     }
-    if (end == RunEnd::EndedEarly && report.converted && report.ediFile.empty()) {
-        return "vhfedi: ended before the EDI file was written; wrote " + converted +
-               "; the title page so far is in " + WorkingFile::kName +
-               ": run vhfedi again to go on";
+    if (end != RunEnd::EndedEarly || !report.converted) return {};
+    if (!report.titlePageStarted) {
+        return "vhfedi: ended before the title page; wrote " + converted;
     }
-    return {};
+    if (!report.ediFile.empty()) return {};
+    return "vhfedi: ended before the EDI file was written; wrote " + converted +
+           "; the title page so far is in " + report.files.workingFile().page + ": run " +
+           report.files.command() + " again to go on";
 }
 
 std::optional<std::string> multiBandNotice(const std::vector<BandCount>& bands) {
     if (bands.size() < 2) return std::nullopt;
     std::string notice =
         "vhfedi: the log holds QSOs on " + std::to_string(bands.size()) + " bands (";
+    std::vector<std::string> commands;
     for (std::size_t i = 0; i < bands.size(); ++i) {
         if (i > 0) notice += ", ";
         notice += bands[i].band + ": " + std::to_string(bands[i].qsos);
+        if (isNameableBand(bands[i].band)) commands.push_back("vhfedi --band " + bands[i].band);
     }
-    // A band field is what the log holds there: control bytes do not go to a terminal.
-    return shownOnStderr(notice) + "); an EDI file is for one band: split the log by band";
+    notice += "); an EDI file is for one band";
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        notice += i == 0 ? ": run " : i + 1 == commands.size() ? " and " : ", ";
+        notice += commands[i];
+    }
+    // A band is what the log holds there: control bytes do not go to a terminal.
+    return shownOnStderr(notice);
 }
 
 }  // namespace vhfedi

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/scoring.h"
+#include "conversion/bands.h"
+#include "run/run_files.h"
 
 namespace vhfedi {
 
@@ -16,8 +17,9 @@ struct Run;
 
 // What a run had written when it ended.
 struct RunReport {
-    bool converted = false;  // <name>.log, <name>.asc and <name>.abc are written
-    std::string baseName;
+    bool converted = false;         // <name>.log, <name>.asc and <name>.abc are written
+    bool titlePageStarted = false;  // the title page stage has begun
+    RunFiles files;                 // the names of the run's files
     std::int64_t totalPoints = 0;
     std::string ediFile;           // empty until the EDI file is open
     std::int64_t ediRecords = 0;   // the N of its "[QSORecords;N]" line
@@ -36,8 +38,9 @@ enum class RunEnd {
 // The line, without its line end; empty when there is nothing to tell.
 std::string reportLine(const RunReport& report, RunEnd end);
 
-// The line that tells that an EDI file is for one band, when the log holds more than one. Control
-// bytes of a band field show as "?".
+// The line that tells that an EDI file is for one band, when the log holds more than one, with
+// the commands that write a file for each band that `--band` can name. Control bytes of a band
+// show as "?". For a run without a band: a band run's log is one band.
 std::optional<std::string> multiBandNotice(const std::vector<BandCount>& bands);
 
 }  // namespace vhfedi

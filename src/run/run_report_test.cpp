@@ -10,8 +10,8 @@
 namespace vhfedi {
 namespace {
 
-TEST(MultiBandNotice, OnlyForMoreThanOneBand) {
-    const std::string tail = "; an EDI file is for one band: split the log by band";
+TEST(MultiBandNotice, OnlyForMoreThanOneBandWithTheCommandsForEach) {
+    const std::string head = "vhfedi: the log holds QSOs on ";
     struct Case {
         std::vector<BandCount> bands;
         std::optional<std::string> notice;
@@ -19,11 +19,20 @@ TEST(MultiBandNotice, OnlyForMoreThanOneBand) {
         {{}, std::nullopt},
         {{{"144", 62}}, std::nullopt},
         {{{"144", 20}, {"432", 3}},
-         "vhfedi: the log holds QSOs on 2 bands (144: 20, 432: 3)" + tail},
-        {{{"432", 1}, {"50", 7}, {"1GH", 2}},
-         "vhfedi: the log holds QSOs on 3 bands (432: 1, 50: 7, 1GH: 2)" + tail},
+         head + "2 bands (144: 20, 432: 3); an EDI file is for one band: run vhfedi --band 144 "
+                "and vhfedi --band 432"},
+        {{{"50", 7}, {"144", 1}, {"432", 2}},
+         head + "3 bands (50: 7, 144: 1, 432: 2); an EDI file is for one band: run vhfedi --band "
+                "50, vhfedi --band 144 and vhfedi --band 432"},
+        // A band that --band cannot name is counted, and left out of the commands.
+        {{{"1/2", 4}, {"1GH", 2}},
+         head + "2 bands (1/2: 4, 1GH: 2); an EDI file is for one band: run vhfedi --band 1GH"},
+        {{{"1/2", 4}, {"10G", 1}, {"2*", 1}, {"24G", 5}},
+         head + "4 bands (1/2: 4, 10G: 1, 2*: 1, 24G: 5); an EDI file is for one band: run "
+                "vhfedi --band 10G and vhfedi --band 24G"},
+        {{{"1/2", 4}, {"2*", 1}}, head + "2 bands (1/2: 4, 2*: 1); an EDI file is for one band"},
         {{{"1\x1b[", 1}, {"8\x7f", 2}},
-         "vhfedi: the log holds QSOs on 2 bands (1?[: 1, 8?: 2)" + tail},
+         head + "2 bands (1?[: 1, 8?: 2); an EDI file is for one band"},
     };
     for (const auto& c : cases) EXPECT_EQ(multiBandNotice(c.bands), c.notice);
 }

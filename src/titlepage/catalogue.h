@@ -85,9 +85,9 @@ struct Band {
     std::string_view frequencies;
     // The Czech robot refuses a file of a band it does not know; other robots take it.
     bool czechRobotKnowsIt;
-    // The band field of a QSO line that offers the band for field 10, or empty: the other bands
-    // are typed.
-    std::string_view logBandField;
+    // The band as the log names it (the band field without blanks, upper-cased: "144", "1GH")
+    // where field 10 is offered the band, or empty: the other bands are typed.
+    std::string_view logBand;
     // How an ADIF log's QSO is found to be on the band, and the band field it then gets; empty
     // and zero for the bands an ADIF log is not read on. The BAND value, in any case ("2m"), and
     // without BAND the FREQ range in MHz, edges included: narrower than ADIF's bands, so that a

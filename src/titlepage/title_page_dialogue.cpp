@@ -23,17 +23,19 @@ bool allowedCharacters(const std::string& value) {
 
 }  // namespace
 
-TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels, TitlePage& titlePage)
-    : console_(console), channels_(channels), values_(titlePage) {}
+TitlePageDialogue::TitlePageDialogue(Console& console, Channels& channels, TitlePage& titlePage,
+                                     WorkingFileNames names)
+    : console_(console), channels_(channels), values_(titlePage), names_(std::move(names)) {}
 
 void TitlePageDialogue::startTitlePage() {
     console_.clearScreen();
+    startFromAnotherPage(names_, channels_.disk());
     backUpWorkingFile();
     channels_.closeAll();
     console_.printLine("Chcete upravit obsah titulni strany? (A/N)");
     editMode_ = console_.askYes();
     console_.clearScreen();
-    if (editMode_) channels_.openForInput(WorkingFile::kBackupName, WorkingFile::kBackupChannel);
+    if (editMode_) channels_.openForInput(names_.backup, WorkingFile::kBackupChannel);
     newTitlePage();
 }
 
@@ -43,11 +45,10 @@ void TitlePageDialogue::startTitlePage() {
 // keeps that rest behind the short file's lines. Without a working file the title page starts
 // empty: its error 53 comes here, before any backup is touched.
 void TitlePageDialogue::backUpWorkingFile() {
-    const bool complete =
-        WorkingFile::isComplete(channels_, WorkingFile::kName, WorkingFile::kChannel);
-    std::string backup = readWholeFile(WorkingFile::kName, channels_.disk());
+    const bool complete = WorkingFile::isComplete(channels_, names_.page, WorkingFile::kChannel);
+    std::string backup = readWholeFile(names_.page, channels_.disk());
     if (!complete && backupIsComplete()) {
-        std::string oldBackup = readWholeFile(WorkingFile::kBackupName, channels_.disk());
+        std::string oldBackup = readWholeFile(names_.backup, channels_.disk());
         auto merged = WorkingFile::backupAfterShortRun(backup, oldBackup);
         if (!merged) {
             keptRemarks_ = WorkingFile::remarksOf(oldBackup);
@@ -55,14 +56,13 @@ void TitlePageDialogue::backUpWorkingFile() {
         }
         backup = std::move(*merged);
     }
-    replaceWholeFile(WorkingFile::kBackupName, backup, channels_.disk());
+    replaceWholeFile(names_.backup, backup, channels_.disk());
     keptRemarks_ = WorkingFile::remarksOf(backup);
 }
 
 bool TitlePageDialogue::backupIsComplete() {
     try {
-        return WorkingFile::isComplete(channels_, WorkingFile::kBackupName,
-                                       WorkingFile::kBackupChannel);
+        return WorkingFile::isComplete(channels_, names_.backup, WorkingFile::kBackupChannel);
     } catch (const RuntimeError&) {
         // No backup, or one that cannot be read: the working file is copied over it.
         channels_.close(WorkingFile::kBackupChannel);
@@ -83,7 +83,7 @@ void TitlePageDialogue::newTitlePage() {
 void TitlePageDialogue::openNewWorkingFile() {
     channels_.close(WorkingFile::kChannel);
     // Written through, so that every confirmed line is on the disk at once.
-    channels_.openForOutput(WorkingFile::kName, WorkingFile::kChannel, true);
+    channels_.openForOutput(names_.page, WorkingFile::kChannel, true);
     console_.showCursor(10, 12);
     console_.printLine("[REG1TEST;1]");
 }

@@ -11,16 +11,18 @@
 #include "textfiles/channels.h"
 #include "titlepage/catalogue.h"
 #include "titlepage/title_page.h"
+#include "titlepage/working_file.h"
 
 namespace vhfedi {
 
 class TitlePageDialogue {
 public:
-    TitlePageDialogue(Console& console, Channels& channels, TitlePage& titlePage);
+    TitlePageDialogue(Console& console, Channels& channels, TitlePage& titlePage,
+                      WorkingFileNames names = {});
 
-    // The whole stage: backs up the old working file, asks whether to edit it, then runs
-    // newTitlePage. A missing working file raises error 53; the caller then goes on at
-    // newTitlePage.
+    // The whole stage: starts a band's first page from another one, backs up the old working
+    // file, asks whether to edit it, then runs newTitlePage. A missing working file raises error
+    // 53; the caller then goes on at newTitlePage.
     void startTitlePage();
 
     // Starts the entry afresh at field 1 with an empty working file and returns when field 49 is
@@ -66,6 +68,7 @@ private:
     Console& console_;
     Channels& channels_;
     TitlePage& values_;
+    const WorkingFileNames names_;
     bool editMode_ = false;
     bool oldValueTaken_ = false;
     std::array<std::optional<std::string>, kTitleFieldCount + 1> offers_{};  // by field number

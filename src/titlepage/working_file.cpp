@@ -84,4 +84,49 @@ bool WorkingFile::isComplete(Channels& channels, const std::string& name, Channe
     return items > kTitleValueCount;
 }
 
+std::vector<PageFile> pagesInFolder() {
+    namespace fs = std::filesystem;
+    constexpr std::string_view kBandPageStart = "reg1test-";
+    constexpr std::string_view kPageEnd = ".dat";
+    std::vector<PageFile> pages;
+    std::error_code error;
+    for (fs::directory_iterator entry(".", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const bool bandPage = name.starts_with(kBandPageStart) && name.ends_with(kPageEnd) &&
+                              name.size() >= kBandPageStart.size() + kPageEnd.size();
+        if (name != WorkingFile::kName && !bandPage) continue;
+        std::error_code unreadable;
+        if (!entry->is_regular_file(unreadable)) continue;
+        const fs::file_time_type changed = fs::last_write_time(entry->path(), unreadable);
+        if (!unreadable) pages.push_back({name, changed});
+    }
+    return pages;
+}
+
+std::optional<std::string> newestPage(const std::vector<PageFile>& pages) {
+    const PageFile* newest = nullptr;
+    for (const PageFile& page : pages) {
+        if (newest == nullptr || page.changed > newest->changed ||
+            (page.changed == newest->changed && page.name < newest->name)) {
+            newest = &page;
+        }
+    }
+    if (newest == nullptr) return std::nullopt;
+    return newest->name;
+}
+
+void startFromAnotherPage(const WorkingFileNames& names, Disk& disk) {
+    if (!names.startsFromAnotherPage) return;
+    std::error_code error;
+    // Whatever stands under the name, a folder or a broken link too, is the band's page: the
+    // run then goes on with it as it does with any page.
+    if (std::filesystem::exists(std::filesystem::symlink_status(names.page, error))) return;
+    std::vector<PageFile> pages = pagesInFolder();
+    std::erase_if(pages, [&](const PageFile& page) { return page.name == names.page; });
+    if (const auto newest = newestPage(pages)) {
+        replaceWholeFile(names.page, readWholeFile(*newest, disk), disk);
+    }
+}
+
 }  // namespace vhfedi

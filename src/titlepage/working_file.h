@@ -2,6 +2,7 @@
 // channels, how a value is stored on its line, and what the backup holds after a short run.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,5 +52,33 @@ struct WorkingFile {
     // channel and closed again; a missing file raises error 53.
     static bool isComplete(Channels& channels, const std::string& name, Channel channel);
 };
+
+// The working file of a run and its backup: reg1test.dat and reg1test.bak, or a band's own.
+struct WorkingFileNames {
+    std::string page = WorkingFile::kName;
+    std::string backup = WorkingFile::kBackupName;
+    // A band's first title page starts from the page typed last, for another band or for the
+    // whole log: copied to `page` when `page` is not there.
+    bool startsFromAnotherPage = false;
+};
+
+// A title page in the folder and when it was changed last.
+struct PageFile {
+    std::string name;
+    std::filesystem::file_time_type changed;
+};
+
+// The title pages in the current folder that a band's first page may start from: reg1test.dat
+// and every reg1test-*.dat, each a plain file. A folder that cannot be listed has none.
+std::vector<PageFile> pagesInFolder();
+
+// The page changed last, to the nanosecond; on a tie the first name in byte order. Nothing
+// without a page.
+std::optional<std::string> newestPage(const std::vector<PageFile>& pages);
+
+// When `names.page` is not there and another page is, copies the newest other page byte for
+// byte to `names.page` (whole or not at all, as the backup is written), the other left as it is.
+// Only for names that start from another page.
+void startFromAnotherPage(const WorkingFileNames& names, Disk& disk);
 
 }  // namespace vhfedi

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +110,87 @@ TEST(WorkingFileRemarks, LinesAsReadLineGivesThem) {
     EXPECT_EQ(WorkingFile::linesOf("a, b\r\nc\nd\re"), (Lines{"a, b", "c", "d", "e"}));
     EXPECT_EQ(WorkingFile::linesOf("\r\n\r\nx\r\n"), (Lines{"", "", "x"}));
     EXPECT_EQ(WorkingFile::linesOf("a\r\nb\x1a c\r\n"), (Lines{"a", "b"}));
+}
+
+// A band's first title page starts from the page changed last among reg1test.dat and every
+// reg1test-*.dat, copied byte for byte; the page copied stays as it is.
+TEST(BandPageStart, FromTheNewestPage) {
+    namespace fs = std::filesystem;
+    const WorkingFileNames band432{"reg1test-432.dat", "reg1test-432.bak", true};
+    // Each page's bytes name it; `age` is how many seconds before now it was changed.
+    struct Page {
+        const char* name;
+        int age;
+    };
+    struct Case {
+        const char* why;
+        std::vector<Page> pages;
+        const char* copied;  // the page reg1test-432.dat is then a copy of; none when null
+    } cases[] = {
+        {"no page", {}, nullptr},
+        {"reg1test.dat only", {{"reg1test.dat", 10}}, "reg1test.dat"},
+        {"reg1test.dat older than a band page",
+         {{"reg1test.dat", 20}, {"reg1test-144.dat", 10}},
+         "reg1test-144.dat"},
+        {"reg1test.dat newer than a band page",
+         {{"reg1test.dat", 10}, {"reg1test-144.dat", 20}},
+         "reg1test.dat"},
+        {"two band pages", {{"reg1test-1GH.dat", 30}, {"reg1test-144.dat", 5}}, "reg1test-144.dat"},
+        {"the same time: the first name in byte order",
+         {{"reg1test.dat", 10}, {"reg1test-144.dat", 10}},
+         "reg1test-144.dat"},
+        {"the band's own page is there: nothing copied",
+         {{"reg1test-432.dat", 30}, {"reg1test-144.dat", 5}},
+         nullptr},
+        {"other files are no pages",
+         {{"reg1test.bak", 1},
+          {"reg1test-144.bak", 1},
+          {"reg1test-144.dat.tmp", 1},
+          {"xreg1test-2.dat", 1},
+          {"reg1test-50.dat", 40}},
+         "reg1test-50.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        const auto now = fs::file_time_type::clock::now();
+        for (const Page& page : c.pages) {
+            // CR LF, a comma, a Ctrl-Z and a missing last line end: the copy is the page's bytes.
+            writeFile(page.name, std::string("page ") + page.name + "\r\nx, y\n\x1a\r");
+            fs::last_write_time(page.name, now - std::chrono::seconds(page.age));
+        }
+        std::map<std::string, std::string> before;
+        for (const Page& page : c.pages) before[page.name] = readFile(page.name);
+        startFromAnotherPage(band432, systemDisk());
+        for (const Page& page : c.pages) EXPECT_EQ(readFile(page.name), before[page.name]);
+        const bool own = std::any_of(c.pages.begin(), c.pages.end(),
+                                     [&](const Page& page) { return band432.page == page.name; });
+        if (c.copied != nullptr) {
+            EXPECT_EQ(readFile(band432.page), before[c.copied]);
+        } else {
+            EXPECT_EQ(fs::exists(band432.page), own);
+        }
+        EXPECT_FALSE(fs::exists("reg1test-432.dat.tmp"));
+        EXPECT_FALSE(fs::exists(band432.backup));
+    }
+    // A run without a band starts no page from another.
+    TempDir dir;
+    writeFile("reg1test-144.dat", "page\r\n");
+    startFromAnotherPage(WorkingFileNames{}, systemDisk());
+    EXPECT_FALSE(fs::exists(WorkingFile::kName));
+}
+
+TEST(BandPageStart, NewestToTheNanosecondTiesByName) {
+    using std::chrono::nanoseconds;
+    const std::filesystem::file_time_type t{};
+    EXPECT_EQ(newestPage({}), std::nullopt);
+    EXPECT_EQ(newestPage({{"reg1test.dat", t}, {"reg1test-144.dat", t + nanoseconds(1)}}),
+              "reg1test-144.dat");
+    EXPECT_EQ(newestPage({{"reg1test-144.dat", t + nanoseconds(1)}, {"reg1test.dat", t}}),
+              "reg1test-144.dat");
+    // Byte order: '-' (45) before '.' (46), digits before letters.
+    EXPECT_EQ(newestPage({{"reg1test.dat", t}, {"reg1test-144.dat", t}}), "reg1test-144.dat");
+    EXPECT_EQ(newestPage({{"reg1test-1GH.dat", t}, {"reg1test-144.dat", t}}), "reg1test-144.dat");
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ public:
     // Ends the keys and waits for the end of the run.
     RunResult finish();
 
+    // The running binary's process, for a test that sends it a signal.
+    pid_t pid() const { return pid_; }
+
 private:
     // One wait for the pipes; false when no more output can come.
     bool pump();
