@@ -5,19 +5,33 @@
 #include <cstdint>
 
 #include "conversion/exchange_line.h"
+#include "textfiles/runtime_error.h"
 #include "titlepage/working_file.h"
 
 namespace vhfedi {
 
+template <typename Step>
+void EdiWriter::keepingFailure(Step step) {
+    failure_.clear();
+    try {
+        step();
+    } catch (const RuntimeError& error) {
+        if (!error.reason().empty()) failure_ = error.description();
+        throw;
+    }
+}
+
 void EdiWriter::writeHeader(const std::string& ediFile, const std::string& workingFile) {
     channels_.openForInput(workingFile, WorkingFile::kChannel);
-    channels_.openForOutput(ediFile, Channel::Edi);
+    channels_.openForReplacing(ediFile, Channel::Edi);
     fileName_ = ediFile;
-    channels_.output(Channel::Edi).printLine("[REG1TEST;1]");
-    writeHeaderLines();
-    copyRemarks();
-    // A full disk must show before the header is reported done, not later when the file closes.
-    channels_.output(Channel::Edi).flush();
+    keepingFailure([&] {
+        channels_.output(Channel::Edi).printLine("[REG1TEST;1]");
+        writeHeaderLines();
+        copyRemarks();
+        // A full disk must show before the header is reported done, not when the file is whole.
+        channels_.output(Channel::Edi).flush();
+    });
 }
 
 // Each line is written as soon as its values are read, so a working file that ends early leaves
@@ -54,18 +68,25 @@ std::int64_t EdiWriter::countExchangeLines(const std::string& exchangeName) {
 }
 
 void EdiWriter::writeQsoRecords(const std::string& exchangeName) {
-    // Robots refuse a file whose declared count differs from its records: the count is taken
-    // from the exchange file itself, which is read once to count and once to write.
-    const std::int64_t records = countExchangeLines(exchangeName);
-    channels_.openForInput(exchangeName, Channel::ExchangeIn);
-    Printer& edi = channels_.output(Channel::Edi);
-    edi.print("[QSORecords;").print(std::to_string(records)).printLine("]");
-    recordCount_ = records;
-    InputFile& exchange = channels_.input(Channel::ExchangeIn);
-    while (!exchange.atEnd()) {
-        edi.printLine(formatEdiQsoRecord(parseExchangeLine(exchange.readLine())));
-    }
-    channels_.close(Channel::Edi);
+    keepingFailure([&] {
+        // Robots refuse a file whose declared count differs from its records: the count is
+        // taken from the exchange file itself, which is read once to count and once to write.
+        const std::int64_t records = countExchangeLines(exchangeName);
+        channels_.openForInput(exchangeName, Channel::ExchangeIn);
+        Printer& edi = channels_.output(Channel::Edi);
+        edi.print("[QSORecords;").print(std::to_string(records)).printLine("]");
+        recordCount_ = records;
+        InputFile& exchange = channels_.input(Channel::ExchangeIn);
+        while (!exchange.atEnd()) {
+            edi.printLine(formatEdiQsoRecord(parseExchangeLine(exchange.readLine())));
+        }
+        channels_.close(Channel::ExchangeIn);
+    });
+}
+
+void EdiWriter::putInPlace() {
+    keepingFailure([&] { channels_.putInPlace(Channel::Edi); });
+    written_ = true;
 }
 
 }  // namespace vhfedi

@@ -121,6 +121,10 @@ Step runStep(Run& run, Step step) {
             run.recoveryStage = RecoveryStage::EdiRecords;
             run.edi.closeWorkingFile();
             run.edi.writeQsoRecords(run.files().conversion().exchange);
+            // A signal while the records were written ends the run before the file takes the
+            // place of an earlier one.
+            if (const int signal = SignalWatch::pending()) throw Interrupted(signal);
+            run.edi.putInPlace();
             console.printLine("DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI");
             run.channels.closeAll();
             return Step::Done;

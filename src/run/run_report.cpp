@@ -15,6 +15,8 @@ RunReport reportOf(const Run& run) {
     report.files = run.files();
     report.totalPoints = run.totals.totalPoints;
     report.ediFile = run.edi.fileName();
+    report.ediWritten = run.edi.written();
+    report.ediFailure = run.edi.failure();
     report.ediRecords = run.edi.recordCount();
     report.bands = run.totals.bands;
     return report;
@@ -30,6 +32,11 @@ std::string reportLine(const RunReport& report, RunEnd end) {
         const std::string points = numberText(static_cast<double>(report.totalPoints));
         return "vhfedi: wrote " + report.ediFile + " (" + qsos + ", " + points + " points), " +
                converted;
+    }
+    // However the run ended, an earlier file of the name is as it was.
+    if (!report.ediFile.empty() && !report.ediWritten) {
+        return "vhfedi: " + report.ediFile + " was not written" +
+               (report.ediFailure.empty() ? "" : ": " + report.ediFailure);
     }
     if (end != RunEnd::EndedEarly || !report.converted) return {};
     if (!report.titlePageStarted) {

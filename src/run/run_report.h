@@ -21,7 +21,9 @@ struct RunReport {
     bool titlePageStarted = false;  // the title page stage has begun
     RunFiles files;                 // the names of the run's files
     std::int64_t totalPoints = 0;
-    std::string ediFile;           // empty until the EDI file is open
+    std::string ediFile;           // empty until the EDI file is begun
+    bool ediWritten = false;       // the EDI file took the place of its name
+    std::string ediFailure;        // why it was not, when an error with a reason stopped it
     std::int64_t ediRecords = 0;   // the N of its "[QSORecords;N]" line
     std::vector<BandCount> bands;  // of the converted log, in the order it first has them
 };

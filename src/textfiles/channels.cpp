@@ -262,6 +262,43 @@ void InputFile::readItem(std::string& item) {
     }
 }
 
+// ---- Files that replace others
+
+namespace {
+
+// What stands in the way under the temporary name is named as itself and left alone; another
+// failure is one of the file the temporary one is for.
+FileDescriptor createTemporary(Disk& disk, const std::string& name, const std::string& temporary) {
+    checkName(name);
+    FileDescriptor file;
+    if (const int error = openPlain(disk, temporary, Access::Create, file)) {
+        throw fileError(name, error);
+    }
+    return file;
+}
+
+// On the disk before the name points at it: a crash after the rename must not leave an empty
+// file where the old one was.
+void putTemporaryInPlace(FileDescriptor& file, const std::string& temporary,
+                         const std::string& name, Disk& disk) {
+    if (const int error = file.sync()) throw fileError(name, error);
+    if (const int error = file.close()) throw fileError(name, error);
+    if (const int error = uninterrupted(disk, [&] { return disk.rename(temporary, name); })) {
+        throw fileError(name, error);
+    }
+}
+
+// Whatever step failed, or a signal that ended the run, the file keeps its old content and the
+// temporary one goes; the operator knows the file, not its temporary name. The removal is made
+// again even when a signal is pending: the run ends either way.
+void removeTemporary(FileDescriptor& file, const std::string& temporary, Disk& disk) {
+    file.close();
+    while (disk.unlink(temporary) == EINTR) {
+    }
+}
+
+}  // namespace
+
 // ---- OutputFile
 
 OutputFile::OutputFile(FileDescriptor fd, std::string name, bool writeThrough)
@@ -276,6 +313,21 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, Disk& di
     FileDescriptor file;
     if (const int error = openPlain(disk, name, Access::Create, file)) throw fileError(name, error);
     return std::unique_ptr<OutputFile>(new OutputFile(std::move(file), name, writeThrough));
+}
+
+std::unique_ptr<OutputFile> OutputFile::replacing(const std::string& name, Disk& disk) {
+    checkName(name);
+    // A FIFO, a device or a folder under the name would be renamed over, or refuse the rename
+    // only once every byte is written: it is refused before.
+    FileDescriptor existing;
+    openPlain(disk, name, Access::Read, existing);
+    existing.close();
+    std::string temporary = name + ".tmp";
+    FileDescriptor file = createTemporary(disk, name, temporary);
+    auto output = std::unique_ptr<OutputFile>(new OutputFile(std::move(file), name, false));
+    output->disk_ = &disk;
+    output->temporary_ = std::move(temporary);
+    return output;
 }
 
 OutputFile::~OutputFile() {
@@ -333,6 +385,11 @@ void OutputFile::flush() {
 
 void OutputFile::close() {
     if (!fd_.isOpen()) return;
+    if (!temporary_.empty()) {
+        buffer_.clear();
+        removeTemporary(fd_, std::exchange(temporary_, {}), *disk_);
+        return;
+    }
     try {
         flush();
     } catch (...) {
@@ -341,6 +398,17 @@ void OutputFile::close() {
     }
     const int error = fd_.close();
     if (error != 0) throw fileError(name_, error);
+}
+
+void OutputFile::putInPlace() {
+    try {
+        flush();
+        putTemporaryInPlace(fd_, temporary_, name_, *disk_);
+    } catch (...) {
+        removeTemporary(fd_, std::exchange(temporary_, {}), *disk_);
+        throw;
+    }
+    temporary_.clear();
 }
 
 // ---- Channels
@@ -374,6 +442,18 @@ void Channels::openForInput(const std::string& name, Channel channel) {
 void Channels::openForOutput(const std::string& name, Channel channel, bool writeThrough) {
     if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen, name);
     slot(channel).output = OutputFile::create(name, disk_, writeThrough);
+}
+
+void Channels::openForReplacing(const std::string& name, Channel channel) {
+    if (isOpen(channel)) throw RuntimeError(kFileAlreadyOpen, name);
+    slot(channel).output = OutputFile::replacing(name, disk_);
+}
+
+void Channels::putInPlace(Channel channel) {
+    // The slot is free however it ends: a file that failed is gone.
+    const std::unique_ptr<OutputFile> file = std::move(slot(channel).output);
+    if (!file) throw RuntimeError(kBadFileMode);
+    file->putInPlace();
 }
 
 void Channels::close(Channel channel) {
@@ -441,29 +521,13 @@ std::string readWholeFile(const std::string& name, Disk& disk) {
 }
 
 void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk) {
-    checkName(name);
     const std::string temporary = name + ".tmp";
-    // What stands in the way under the temporary name is named as itself and left alone.
-    FileDescriptor file;
-    if (const int error = openPlain(disk, temporary, Access::Create, file)) {
-        throw fileError(name, error);
-    }
+    FileDescriptor file = createTemporary(disk, name, temporary);
     try {
         writeAll(file, bytes, name);
-        // On the disk before the name points at it: a crash after the rename must not leave an
-        // empty file where the old one was.
-        if (const int error = file.sync()) throw fileError(name, error);
-        if (const int error = file.close()) throw fileError(name, error);
-        if (const int error = uninterrupted(disk, [&] { return disk.rename(temporary, name); })) {
-            throw fileError(name, error);
-        }
+        putTemporaryInPlace(file, temporary, name, disk);
     } catch (...) {
-        // Whatever step failed, or a signal that ended the run, the file keeps its old content
-        // and the temporary one goes; the operator knows the file, not its temporary name.
-        // The removal is made again even when a signal is pending: the run ends either way.
-        file.close();
-        while (disk.unlink(temporary) == EINTR) {
-        }
+        removeTemporary(file, temporary, disk);
         throw;
     }
 }

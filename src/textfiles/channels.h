@@ -110,6 +110,11 @@ class OutputFile : public Printer {
 public:
     static std::unique_ptr<OutputFile> create(const std::string& name, Disk& disk,
                                               bool writeThrough);
+    // A file that takes the place of `name` only when putInPlace says it is whole: it is written
+    // to `name` + ".tmp", and closed without putInPlace it goes and `name` stays as it was.
+    // Errors name `name`, which the operator knows; what is not a plain file under either name
+    // is refused as itself (error 75) and left alone.
+    static std::unique_ptr<OutputFile> replacing(const std::string& name, Disk& disk);
     ~OutputFile() override;
 
     Printer& print(std::string_view text) override;
@@ -120,7 +125,12 @@ public:
     int column() const override { return column_; }
 
     void flush();
+    // A replacing file that is not put in place is removed, what it holds dropped, and closing
+    // it raises nothing.
     void close();
+    // A replacing file's bytes on the disk and renamed over its name; when a step fails, the old
+    // file stays, the temporary file goes and the error is raised.
+    void putInPlace();
 
 protected:
     void blanks(int count) override;
@@ -134,6 +144,8 @@ private:
     FileDescriptor fd_;
     std::string name_;  // for the errors
     bool writeThrough_;
+    Disk* disk_ = nullptr;   // of a replacing file, for the rename or the removal
+    std::string temporary_;  // the name written to while a replacing file is not in place
     std::string buffer_;  // what waits to be written
     int column_ = 1;
 };
@@ -165,6 +177,10 @@ public:
     void openForInput(const std::string& name, Channel channel);
     // writeThrough: every line reaches the disk when it ends (the working file).
     void openForOutput(const std::string& name, Channel channel, bool writeThrough = false);
+    // A file that replaces `name` once putInPlace is called (OutputFile::replacing); closed
+    // before, as closeAll closes what a run that ends leaves open, it goes.
+    void openForReplacing(const std::string& name, Channel channel);
+    void putInPlace(Channel channel);
     // Closing a channel that is not open does nothing.
     void close(Channel channel);
     // Closes every channel; raises the first error after closing all of them.
