@@ -98,29 +98,88 @@ TEST(DiskFaults, TheBackupThatCannotBeReplacedStaysAsItWas) {
     }
 }
 
-// A write that fails when the header is flushed, and a close that fails after the last record:
-// the EDI file is named on stderr and the run ends with the general error message.
-TEST(DiskFaults, TheEdiFileThatCannotBeWrittenOrClosed) {
+// The EDI file is written beside its name and renamed over it once whole: whichever step fails,
+// an earlier EDI file stays byte for byte, the temporary file goes, no file stays open, and the
+// run ends with the general error message, the EDI file named on stderr.
+TEST(DiskFaults, TheEdiFileThatCannotBeWrittenOrPutInPlaceLeavesTheEarlierOne) {
     const std::string ediFile = testing::kSampleEdiFile;
-    {
+    const std::string temporary = ediFile + ".tmp";
+    const std::string earlier = "[REG1TEST;1]\r\nTName=earlier\r\n";
+    const struct Case {
+        Call call;
+        int error;
+        const char* notShown;  // the stage message that the failure comes before
+    } cases[] = {
+        // The header is flushed before it is reported done.
+        {Call::Write, ENOSPC, "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN"},
+        {Call::Sync, EIO, "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI"},
+        {Call::Close, EIO, "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI"},
+        {Call::Rename, EACCES, "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
         FakeDisk disk = sampleDisk();
-        disk.fail(Call::Write, ediFile, ENOSPC);
+        disk.files[ediFile] = earlier;
+        disk.fail(c.call, temporary, c.error);
         DiskRun run(disk, sampleKeys());
-        EXPECT_EQ(run.run(), reasonFor(ediFile, ENOSPC));
+        EXPECT_EQ(run.run(), reasonFor(ediFile, c.error));
         EXPECT_TRUE(run.shows(kGeneralErrorMessage));
-        EXPECT_FALSE(run.shows("TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN"));
-        EXPECT_EQ(disk.files.at(ediFile), "");
+        EXPECT_FALSE(run.shows(c.notShown));
+        EXPECT_EQ(disk.files.at(ediFile), earlier);
+        EXPECT_FALSE(disk.files.contains(temporary));
+        EXPECT_FALSE(run.stages.edi.written());
+        EXPECT_EQ(run.stages.edi.failure(), ediFile + ": " + std::strerror(c.error));
         EXPECT_EQ(disk.openCount(), 0u);
     }
-    FakeDisk disk = sampleDisk();
-    disk.fail(Call::Close, ediFile, EIO);
-    DiskRun run(disk, sampleKeys());
-    EXPECT_EQ(run.run(), reasonFor(ediFile, EIO));
-    EXPECT_TRUE(run.shows(kGeneralErrorMessage));
-    EXPECT_FALSE(run.shows("DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI"));
-    // Every byte was written before the close failed.
-    EXPECT_EQ(disk.files.at(ediFile), readFile(kSampleExpected / "expected.edi"));
-    EXPECT_EQ(disk.openCount(), 0u);
+}
+
+// The exchange file removed while the title page runs: the records step waits for a key, and
+// when the keys end there the temporary file goes with the run and the earlier EDI file stays.
+// The records section starts again after each key with the same temporary file, which takes
+// the EDI file's place once the exchange file is back.
+TEST(DiskFaults, TheExchangeFileGoneLeavesTheEarlierEdiFileUntilItIsBack) {
+    const std::string earlier = "[REG1TEST;1]\r\nTName=earlier\r\n";
+    const std::string exchange = readFile(kSampleExpected / "expected.asc");
+    for (const bool putBack : {false, true}) {
+        SCOPED_TRACE(putBack ? "put back" : "keys ended");
+        FakeDisk disk = sampleDisk();
+        disk.files["OK1ABC.edi"] = earlier;
+        bool removed = false;
+        int attempts = 0;
+        disk.beforeCall = [&](Call call, const std::string& name) {
+            // Removed once the conversion has closed it, when the working file is first read.
+            if (call == Call::OpenForReading && name == "reg1test.dat" && !removed) {
+                disk.files.erase("sample.asc");
+                removed = true;
+            }
+            if (call == Call::OpenForReading && name == "sample.asc" && ++attempts == 3 &&
+                putBack) {
+                disk.files["sample.asc"] = exchange;
+            }
+        };
+        // Two keys at the message: after the first the file is still gone.
+        DiskRun run(disk, sampleKeys() + "xx");
+        RunOutcome outcome = RunOutcome::Completed;
+        try {
+            runSteps(run.stages);
+        } catch (const RunEnded& ended) {
+            outcome = ended.outcome();
+        }
+        run.channels.closeAll();
+        EXPECT_EQ(outcome, putBack ? RunOutcome::Completed : RunOutcome::InputEnded);
+        // Three attempts; the one that finds the file reads it twice, to count and to write.
+        EXPECT_EQ(attempts, putBack ? 4 : 3);
+        EXPECT_FALSE(disk.files.contains("OK1ABC.edi.tmp"));
+        EXPECT_EQ(disk.openCount(), 0u);
+        if (putBack) {
+            EXPECT_EQ(disk.files.at("OK1ABC.edi"), readFile(kSampleExpected / "expected.edi"));
+            EXPECT_TRUE(run.stages.edi.written());
+            continue;
+        }
+        EXPECT_EQ(disk.files.at("OK1ABC.edi"), earlier);
+        EXPECT_FALSE(run.stages.edi.written());
+        EXPECT_EQ(run.stages.edi.failure(), "sample.asc: No such file or directory");
+    }
 }
 
 // A full disk under each file the conversion writes: the run ends with the fatal report, the file
@@ -187,8 +246,9 @@ TEST(DiskFaults, AnInterruptedCallIsMadeAgainUnlessASignalEndsTheRun) {
         {Call::Create, "sample.log", false},         {Call::Write, "sample.asc", false},
         {Call::Read, "reg1test.dat", false},         {Call::Write, "reg1test.bak.tmp", false},
         {Call::Sync, "reg1test.bak.tmp", false},     {Call::Rename, "reg1test.bak.tmp", false},
-        {Call::Create, "OK1ABC.edi", true},          {Call::Write, "OK1ABC.edi", true},
-        {Call::OpenForReading, "sample.asc", true},
+        {Call::Create, "OK1ABC.edi.tmp", true},      {Call::Write, "OK1ABC.edi.tmp", true},
+        {Call::OpenForReading, "sample.asc", true},  {Call::Sync, "OK1ABC.edi.tmp", true},
+        {Call::Rename, "OK1ABC.edi.tmp", true},
     };
     const std::string earlier = readFile(kSampleExpected / "expected.reg1test.dat");
     // Edit mode declined: the title page typed afresh over the earlier one.
@@ -228,6 +288,8 @@ TEST(DiskFaults, AnInterruptedCallIsMadeAgainUnlessASignalEndsTheRun) {
             EXPECT_FALSE(run.shows(kGeneralErrorMessage));
             EXPECT_FALSE(disk.files.contains("reg1test.bak.tmp"));
             EXPECT_EQ(disk.files.contains("reg1test.bak"), c.backedUp);
+            EXPECT_FALSE(disk.files.contains("OK1ABC.edi"));
+            EXPECT_FALSE(disk.files.contains("OK1ABC.edi.tmp"));
             EXPECT_EQ(disk.openCount(), 0u);
         }
     }
@@ -251,27 +313,32 @@ TEST(DiskFaults, TheTemporaryFileGoesThoughItsRemovalIsInterrupted) {
 
 // A signal while a step writes a file and asks for no key (SIGINT, SIGTERM or SIGHUP, as the
 // signal watch sees it) ends the run at the end of that step; the files the step wrote are
-// whole. After the last step every file is written: the run goes to its end, and the caller
-// tells the signal.
+// whole. A signal while the records are written ends the run before the EDI file takes its
+// name. Once it has, every file is written: the run goes to its end, and the caller tells the
+// signal.
 TEST(DiskFaults, ASignalDuringAStepEndsTheRunAtItsEnd) {
     const struct Case {
         const char* file;
-        int nthWrite;
+        Call call;
+        int nth;
         bool interrupted;
         const char* shownLast;  // the last stage message shown, empty: none
     } cases[] = {
-        {"sample.log", 1, true, ""},
-        {"OK1ABC.edi", 1, true, "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN"},
-        {"OK1ABC.edi", 2, false, "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI"},
+        {"sample.log", Call::Write, 1, true, ""},
+        {"OK1ABC.edi.tmp", Call::Write, 1, true, "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN"},
+        {"OK1ABC.edi.tmp", Call::Write, 2, true, "TITULNI LIST VE FORMATU EDI USPESNE VYTVOREN"},
+        {"OK1ABC.edi.tmp", Call::Rename, 1, false,
+         "DENIK ZE ZAVODU USPESNE PREVEDEN DO FORMATU EDI"},
     };
+    const std::string earlier = "[REG1TEST;1]\r\nTName=earlier\r\n";
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + ", write " + std::to_string(c.nthWrite));
+        SCOPED_TRACE(std::string(c.file) + ", call " + std::to_string(static_cast<int>(c.call)) +
+                     " " + std::to_string(c.nth));
         FakeDisk disk = sampleDisk();
-        int writes = 0;
+        disk.files["OK1ABC.edi"] = earlier;
+        int calls = 0;
         disk.beforeCall = [&](Call call, const std::string& name) {
-            if (call == Call::Write && name == c.file && ++writes == c.nthWrite) {
-                ::raise(SIGTERM);
-            }
+            if (call == c.call && name == c.file && ++calls == c.nth) ::raise(SIGTERM);
         };
         SignalWatch watch;
         DiskRun run(disk, sampleKeys());
@@ -293,15 +360,14 @@ TEST(DiskFaults, ASignalDuringAStepEndsTheRunAtItsEnd) {
               std::pair{"sample.abc", "expected.abc"}}) {
             EXPECT_EQ(disk.files.at(name), readFile(kSampleExpected / expected)) << name;
         }
-        const std::string edi = readFile(kSampleExpected / "expected.edi");
         if (c.file == std::string("sample.log")) {
             EXPECT_FALSE(disk.files.contains("reg1test.dat"));
-        } else if (c.interrupted) {
-            // The header and the remarks, which the header step wrote.
-            EXPECT_EQ(disk.files.at("OK1ABC.edi"), edi.substr(0, edi.find("[QSORecords;")));
-        } else {
-            EXPECT_EQ(disk.files.at("OK1ABC.edi"), edi);
         }
+        EXPECT_EQ(disk.files.at("OK1ABC.edi"),
+                  c.interrupted ? earlier : readFile(kSampleExpected / "expected.edi"));
+        EXPECT_EQ(run.stages.edi.written(), !c.interrupted);
+        EXPECT_EQ(run.stages.edi.failure(), "");
+        EXPECT_FALSE(disk.files.contains("OK1ABC.edi.tmp"));
         EXPECT_EQ(disk.openCount(), 0u);
     }
 }

@@ -113,11 +113,14 @@ TEST(SampleRun, StderrCountsTheRecordsOfTheEdiFile) {
     EXPECT_NE(readFile(kSampleEdiFile).find("[QSORecords;1]\r\n"), std::string::npos);
 }
 
-// The exchange file gone once the EDI file is open: the records step waits for a key, and an
-// end of the input there is no longer an end before the EDI file.
-TEST(SampleRun, StderrAfterTheEdiFileWasOpenedTellsOnlyTheEnding) {
+// The exchange file gone while the title page runs: the records step waits for a key, and when
+// the input ends there, stderr tells the ending, then that the EDI file was not written and
+// why; an EDI file of an earlier run stays as it was and no temporary file is left.
+TEST(SampleRun, StderrAfterTheEdiFileWasBegunTellsItWasNotWritten) {
     TempDir dir;
     fs::copy_file(kSourceDir / "examples" / "sample.dat", "sample.dat");
+    const std::string earlier = readFile(kSampleExpected / "expected.edi") + "earlier run\r\n";
+    testing::writeFile(kSampleEdiFile, earlier);
     const std::string keys = sampleKeys();
     const std::string remarks = keys.substr(0, keys.find("Prvni den"));
     testing::BinaryRun run;
@@ -129,7 +132,11 @@ TEST(SampleRun, StderrAfterTheEdiFileWasOpenedTellsOnlyTheEnding) {
     EXPECT_EQ(result.status, 3);
     EXPECT_NE(result.screen.find("soubor neni k dispozici, nebo byl zadan nespravny nazev."),
               std::string::npos);
-    EXPECT_EQ(result.errors, kInputEnded);
+    EXPECT_EQ(result.errors, kInputEnded + "vhfedi: " + kSampleEdiFile +
+                                 " was not written: sample.asc: No such file or directory\n");
+    EXPECT_EQ(readFile(kSampleEdiFile), earlier);
+    EXPECT_EQ(filesIn("."), (std::set<std::string>{"sample.dat", "sample.log", "sample.abc",
+                                                   "reg1test.dat", kSampleEdiFile}));
 }
 
 TEST(SampleRun, MissingLogGivesTheFatalReport) {

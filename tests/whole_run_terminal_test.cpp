@@ -559,10 +559,14 @@ TEST_P(WholeRunMissingExchangeTest, ReportsAndWaitsForAKey) {
         type("\x1b");
         EXPECT_EQ(session().waitForExit(), 1);
         shown.push_back(kGeneralError);
-        // The header and the remarks stay; no records section was begun.
-        EXPECT_EQ(file("OK1ABC.edi"), edi.substr(0, records));
+        // No EDI file, and none begun beside it.
+        EXPECT_FALSE(fs::exists(folder_.path() / "OK1ABC.edi"));
+        EXPECT_FALSE(fs::exists(folder_.path() / "OK1ABC.edi.tmp"));
         // The reason goes to stderr once the shell's screen is back.
         EXPECT_TRUE(session().waitFor("vhfedi: sample.asc: No such file or directory"))
+            << session().capture();
+        EXPECT_TRUE(session().waitFor(
+            "vhfedi: OK1ABC.edi was not written: sample.asc: No such file or directory"))
             << session().capture();
     }
     EXPECT_TRUE(leftOnScreen(shown));

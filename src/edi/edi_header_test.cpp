@@ -80,7 +80,7 @@ std::vector<std::string> headerFrom(const std::map<int, std::string>& fieldLines
     EdiWriter writer(channels);
     writer.writeHeader("OK1ABC.edi", "reg1test.dat");
     writer.closeWorkingFile();
-    channels.closeAll();
+    writer.putInPlace();
     return splitLines(readFile("OK1ABC.edi"));
 }
 

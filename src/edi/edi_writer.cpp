@@ -73,7 +73,7 @@ void EdiWriter::writeQsoRecords(const std::string& exchangeName) {
         // taken from the exchange file itself, which is read once to count and once to write.
         const std::int64_t records = countExchangeLines(exchangeName);
         channels_.openForInput(exchangeName, Channel::ExchangeIn);
-        Printer& edi = channels_.output(Channel::Edi);
+        OutputFile& edi = channels_.output(Channel::Edi);
         edi.print("[QSORecords;").print(std::to_string(records)).printLine("]");
         recordCount_ = records;
         InputFile& exchange = channels_.input(Channel::ExchangeIn);
@@ -81,6 +81,9 @@ void EdiWriter::writeQsoRecords(const std::string& exchangeName) {
             edi.printLine(formatEdiQsoRecord(parseExchangeLine(exchange.readLine())));
         }
         channels_.close(Channel::ExchangeIn);
+        // Every record is on its way to the disk before the run looks for a signal: what comes
+        // after, the sync and the rename, is quick.
+        edi.flush();
     });
 }
 

@@ -166,9 +166,18 @@ TEST(EdiWriter, RecordsOfTheExchangeFileAsItIsWhenOpenedAgain) {
     EXPECT_EQ(readFile("OK1ABC.edi"), header + "[QSORecords;2]\r\n" + firstTwo);
 }
 
+// An EDI file of an earlier run, which a run that ends before its last record leaves alone.
+const std::string kEarlierEdi = "[REG1TEST;1]\r\nTName=earlier\r\n";
+
+// No temporary file is left behind, however the run ended.
+void expectNoTemporaryFile() {
+    for (const auto& entry : fs::directory_iterator(".")) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+}
+
 TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
     const std::string expected = dataFile("edi/contest/OK1ABC.edi");
-    const std::string headerOnly = expected.substr(0, expected.find("[QSORecords;"));
     const auto restore = [] { writeFile("cq.asc", dataFile("edi/contest/cq.asc")); };
     struct Case {
         const char* why;
@@ -190,23 +199,30 @@ TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
          RunOutcome::Completed,
          kMissing + kMissing + kDenik,
          expected},
-        {"Escape gives up", "\x1b", {}, RunOutcome::ErrorEnd, kMissing + kGeneral, headerOnly},
+        {"Escape gives up", "\x1b", {}, RunOutcome::ErrorEnd, kMissing + kGeneral, kEarlierEdi},
         {"Escape after one more attempt",
          "x\x1b",
          {},
          RunOutcome::ErrorEnd,
          kMissing + kMissing + kGeneral,
-         headerOnly},
+         kEarlierEdi},
     };
     for (auto& c : cases) {
         TempDir dir;
         writeFile("reg1test.dat", dataFile("edi/contest/reg1test.dat"));
+        writeFile("OK1ABC.edi", kEarlierEdi);
         EdiRun edi(c.keys);
         edi.console.beforeKeys = c.beforeKeys;
 
         EXPECT_EQ(edi.run("OK1ABC/P", "cq"), c.outcome) << c.why;
         EXPECT_EQ(edi.shown(), kKomentar + kTitulni + c.screenAfterTitulni) << c.why;
         EXPECT_EQ(readFile("OK1ABC.edi"), c.ediFile) << c.why;
+        expectNoTemporaryFile();
+        // The attempt that restored the file did not fail; the last one that gave up did.
+        EXPECT_EQ(edi.stages.edi.failure(),
+                  c.outcome == RunOutcome::Completed ? "" : "cq.asc: No such file or directory")
+            << c.why;
+        EXPECT_EQ(edi.stages.edi.written(), c.outcome == RunOutcome::Completed) << c.why;
         EXPECT_EQ(edi.console.keysLeft(), 0u) << c.why;
         ASSERT_TRUE(edi.stages.lastError) << c.why;
         EXPECT_EQ(edi.stages.recoveryStage, RecoveryStage::EdiRecords) << c.why;
@@ -216,14 +232,8 @@ TEST(EdiWriter, ExchangeFileMissingWaitsForAKeyBeforeEachAttempt) {
 
 TEST(EdiWriter, FaultsThatEndTheRun) {
     const std::string working = dataFile("edi/contest/reg1test.dat");
-    const std::string expected = dataFile("edi/contest/OK1ABC.edi");
     std::string shortWorking;
     for (int field = 1; field <= 20; ++field) shortWorking += "v" + std::to_string(field) + "\r\n";
-    std::string shortEdi = "[REG1TEST;1]\r\nTName=v1\r\nTDate=v2;v3\r\n";
-    const char* keys[] = {
-        "PCall=", "PWWLo=", "PExch=", "PAdr1=", "PAdr2=", "PSect=", "PBand=", "PClub=",
-        "RName=", "RCall=", "RAdr1=", "RAdr2=", "RPoCo=", "RCity=", "RCoun=", "RPhon="};
-    for (int i = 0; i < 16; ++i) shortEdi += keys[i] + ("v" + std::to_string(i + 4)) + "\r\n";
 
     struct Case {
         const char* why;
@@ -235,9 +245,13 @@ TEST(EdiWriter, FaultsThatEndTheRun) {
     } cases[] = {
         {"working file gone when the header starts", [] { writeFile("cq.asc", ""); }, kGeneral,
          RecoveryStage::EdiHeader, kFileNotFound, [] { EXPECT_FALSE(fs::exists("OK1ABC.edi")); }},
-        {"a working file of 20 values keeps the lines written",
-         [&] { writeFile("reg1test.dat", shortWorking); }, kGeneral, RecoveryStage::EdiHeader,
-         kInputPastEnd, [&] { EXPECT_EQ(readFile("OK1ABC.edi"), shortEdi); }},
+        {"a working file of 20 values leaves the earlier EDI file",
+         [&] {
+             writeFile("reg1test.dat", shortWorking);
+             writeFile("OK1ABC.edi", kEarlierEdi);
+         },
+         kGeneral, RecoveryStage::EdiHeader, kInputPastEnd,
+         [&] { EXPECT_EQ(readFile("OK1ABC.edi"), kEarlierEdi); }},
         // A file that is not a plain file is told as it is, at a key, in any step.
         {"the callsign names a folder",
          [&] {
@@ -254,14 +268,23 @@ TEST(EdiWriter, FaultsThatEndTheRun) {
          },
          kAccessError, RecoveryStage::EdiHeader, kPathFileAccessError,
          [] { EXPECT_TRUE(fs::is_symlink("OK1ABC.edi")); }},
-        {"the exchange file is a folder: header and remarks stay",
+        {"the exchange file is a folder: no EDI file",
          [&] {
              writeFile("reg1test.dat", working);
              fs::create_directory("cq.asc");
          },
          kTitulni + kAccessError, RecoveryStage::EdiRecords, kPathFileAccessError,
+         [&] { EXPECT_FALSE(fs::exists("OK1ABC.edi")); }},
+        {"the temporary file's name is a folder: refused as itself",
          [&] {
-             EXPECT_EQ(readFile("OK1ABC.edi"), expected.substr(0, expected.find("[QSORecords;")));
+             writeFile("reg1test.dat", working);
+             writeFile("OK1ABC.edi", kEarlierEdi);
+             fs::create_directory("OK1ABC.edi.tmp");
+         },
+         kAccessError, RecoveryStage::EdiHeader, kPathFileAccessError,
+         [] {
+             EXPECT_TRUE(fs::is_directory("OK1ABC.edi.tmp"));
+             EXPECT_EQ(readFile("OK1ABC.edi"), kEarlierEdi);
          }},
     };
     for (const auto& c : cases) {
@@ -276,7 +299,9 @@ TEST(EdiWriter, FaultsThatEndTheRun) {
         EXPECT_EQ(edi.stages.lastError->code(), c.code) << c.why;
         // The general message awaits no key; the access error's report awaits one.
         EXPECT_EQ(edi.console.keysLeft(), c.code == kPathFileAccessError ? 0u : 1u) << c.why;
+        EXPECT_FALSE(edi.stages.edi.written()) << c.why;
         c.check();
+        if (!fs::is_directory("OK1ABC.edi.tmp")) expectNoTemporaryFile();
     }
 }
 
@@ -284,6 +309,7 @@ TEST(EdiWriter, DiskFullInTheRecordsIsNeverReportedAsSuccess) {
     TempDir dir;
     writeFile("reg1test.dat", dataFile("edi/contest/reg1test.dat"));
     writeFile("cq.asc", dataFile("edi/contest/cq.asc"));
+    writeFile("OK1ABC.edi", kEarlierEdi);
     const std::string expected = dataFile("edi/contest/OK1ABC.edi");
     const std::size_t room = expected.find("[QSORecords;") + 100;
     EdiRun edi;
@@ -296,7 +322,9 @@ TEST(EdiWriter, DiskFullInTheRecordsIsNeverReportedAsSuccess) {
     // The file size limit fails the write with EFBIG.
     EXPECT_EQ(edi.stages.lastError->code(), kDeviceIoError);
     EXPECT_EQ(edi.stages.recoveryStage, RecoveryStage::EdiRecords);
-    EXPECT_EQ(readFile("OK1ABC.edi"), expected.substr(0, room));
+    EXPECT_EQ(readFile("OK1ABC.edi"), kEarlierEdi);
+    expectNoTemporaryFile();
+    EXPECT_EQ(edi.stages.edi.failure(), "OK1ABC.edi: File too large");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The lines a run leaves on stderr when it ends: here, the note on a log of more than one band.
+// The lines a run leaves on stderr when it ends: what it wrote, and the note on a log of more
+// than one band.
 #include "run/run_report.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,46 @@
 
 namespace vhfedi {
 namespace {
+
+// An EDI file begun and not put in place is told however the run ended, with the reason of the
+// failure that stopped it where there is one; one put in place is told only by a run that
+// completed; before it was begun, only a run ended early tells what it wrote.
+TEST(ReportLine, AnEdiFileBegunAndNotWrittenIsTold) {
+    RunReport begun;
+    begun.converted = true;
+    begun.titlePageStarted = true;
+    begun.files = {"pd2024", "432"};
+    begun.ediFile = "OK1ABC-432.edi";
+    RunReport failed = begun;
+    failed.ediFailure = "pd2024-432.asc: No such file or directory";
+    RunReport written = begun;
+    written.ediWritten = true;
+    written.ediRecords = 1;
+    RunReport notBegun = begun;
+    notBegun.ediFile.clear();
+    const std::string converted = "pd2024-432.log, pd2024-432.asc, pd2024-432.abc";
+    const struct Case {
+        const RunReport* report;
+        RunEnd end;
+        std::string line;
+    } cases[] = {
+        {&begun, RunEnd::EndedEarly, "vhfedi: OK1ABC-432.edi was not written"},
+        {&begun, RunEnd::Other, "vhfedi: OK1ABC-432.edi was not written"},
+        {&failed, RunEnd::EndedEarly,
+         "vhfedi: OK1ABC-432.edi was not written: pd2024-432.asc: No such file or directory"},
+        {&failed, RunEnd::Other,
+         "vhfedi: OK1ABC-432.edi was not written: pd2024-432.asc: No such file or directory"},
+        {&written, RunEnd::Completed,
+         "vhfedi: wrote OK1ABC-432.edi (1 QSO, 0 points), " + converted},
+        {&written, RunEnd::Other, ""},
+        {&notBegun, RunEnd::EndedEarly,
+         "vhfedi: ended before the EDI file was written; wrote " + converted +
+             "; the title page so far is in reg1test-432.dat: run vhfedi --band 432 again to go "
+             "on"},
+        {&notBegun, RunEnd::Other, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reportLine(*c.report, c.end), c.line) << c.line;
+}
 
 TEST(MultiBandNotice, OnlyForMoreThanOneBandWithTheCommandsForEach) {
     const std::string head = "vhfedi: the log holds QSOs on ";

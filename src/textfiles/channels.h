@@ -146,7 +146,7 @@ private:
     bool writeThrough_;
     Disk* disk_ = nullptr;   // of a replacing file, for the rename or the removal
     std::string temporary_;  // the name written to while a replacing file is not in place
-    std::string buffer_;  // what waits to be written
+    std::string buffer_;     // what waits to be written
     int column_ = 1;
 };
 
