@@ -17,6 +17,7 @@ RunReport reportOf(const Run& run) {
     report.ediFile = run.edi.fileName();
     report.ediRecords = run.edi.recordCount();
     report.bands = run.totals.bands;
+    report.adifSkips = run.adifSkips;
     return report;
 }
 

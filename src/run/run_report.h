@@ -24,6 +24,7 @@ struct RunReport {
     std::string ediFile;           // empty until the EDI file is open
     std::int64_t ediRecords = 0;   // the N of its "[QSORecords;N]" line
     std::vector<BandCount> bands;  // of the converted log, in the order it first has them
+    std::string adifSkips;         // the line of an ADIF log's skipped records; empty for none
 };
 
 RunReport reportOf(const Run& run);
