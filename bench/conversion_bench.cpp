@@ -64,6 +64,7 @@
 
 #include "dupes/dupe_sheet.h"
 #include "run/run_loop.h"
+#include "support/adif_records.h"
 #include "support/n6tr_lines.h"
 #include "support/scripted_console.h"
 #include "textfiles/channels.h"
@@ -137,26 +138,29 @@ std::string callFor(std::mt19937& random) {
 }
 
 // An N6TR log of `lines` QSO lines on 144 MHz, with notes and a page header every 50 lines.
-// About one QSO in twenty repeats a call worked before.
-std::string logFile(int lines) {
-    static std::map<int, std::string> made;
-    if (auto found = made.find(lines); found != made.end()) return found->second;
+// About one QSO in twenty repeats a call worked before. With `adif`, the same QSOs as the
+// records of an ADIF log, <base>.adi, as a logger exports them, without the notes and points.
+std::string logFile(int lines, bool adif = false) {
+    static std::map<std::pair<int, bool>, std::string> made;
+    if (auto found = made.find({lines, adif}); found != made.end()) return found->second;
     workspace();
-    const std::string base = "gen" + std::to_string(lines);
-    std::ofstream out(base + ".dat", std::ios::binary);
+    const std::string base = (adif ? "adif" : "gen") + std::to_string(lines);
+    std::ofstream out(base + (adif ? ".adi" : ".dat"), std::ios::binary);
     std::mt19937 random(lines);
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::vector<std::string> worked;
-    out << "144MHZ GENERATED CONTEST  OK1ABC\r\n";
+    out << (adif ? "Exported\r\n<adif_ver:5>3.1.4\r\n<eoh>\r\n"
+                 : "144MHZ GENERATED CONTEST  OK1ABC\r\n");
     const auto twoDigits = [](int value) {
         char text[4];
         std::snprintf(text, sizeof text, "%02d", value);
         return std::string(text);
     };
     for (int i = 1; i <= lines; ++i) {
-        if (i % 50 == 1) out << "144MHZ GENERATED CONTEST  OK1ABC\r\n   Band  Date\r\n\r\n";
-        if (i % 97 == 0) out << "; note: QRM, rain static\r\n";
+        if (i % 50 == 1 && !adif)
+            out << "144MHZ GENERATED CONTEST  OK1ABC\r\n   Band  Date\r\n\r\n";
+        if (i % 97 == 0 && !adif) out << "; note: QRM, rain static\r\n";
         std::string call = !worked.empty() && random() % 20 == 0 ? worked[random() % worked.size()]
                                                                  : callFor(random);
         if (worked.size() < 100000) worked.push_back(call);
@@ -167,21 +171,25 @@ std::string logFile(int lines) {
             static_cast<char>('A' + random() % 24), static_cast<char>('A' + random() % 24)};
         const auto receivedSerial = static_cast<int>(random() % 2000);
         const auto points = static_cast<int>(random() % 1200);
-        out << n6trLine({.mode = i % 3 ? "CW" : "SSB",
-                         .day = twoDigits(1 + (i / 1440) % 28),
-                         .month = months[(i / 40000) % 12],
-                         .year = "24",
-                         .hour = twoDigits((i / 60) % 24),
-                         .minute = twoDigits(i % 60),
-                         .sentSerial = std::to_string(i % 10000),
-                         .call = call,
-                         .receivedSerial = std::to_string(receivedSerial),
-                         .locator = locator,
-                         .dupeMark = dupe ? "*DUPE*" : "",
-                         .points = std::to_string(points)})
-            << "\r\n";
+        const testing::N6trQso qso{.mode = i % 3 ? "CW" : "SSB",
+                                   .day = twoDigits(1 + (i / 1440) % 28),
+                                   .month = months[(i / 40000) % 12],
+                                   .year = "24",
+                                   .hour = twoDigits((i / 60) % 24),
+                                   .minute = twoDigits(i % 60),
+                                   .sentSerial = std::to_string(i % 10000),
+                                   .call = call,
+                                   .receivedSerial = std::to_string(receivedSerial),
+                                   .locator = locator,
+                                   .dupeMark = dupe ? "*DUPE*" : "",
+                                   .points = std::to_string(points)};
+        if (adif) {
+            out << testing::adifRecord(qso);
+        } else {
+            out << n6trLine(qso) << "\r\n";
+        }
     }
-    made[lines] = base;
+    made[{lines, adif}] = base;
     return base;
 }
 
@@ -263,10 +271,14 @@ struct Binary {
 void binaryRuns(benchmark::State& state, const std::vector<Binary>& binaries) {
     const int lines = static_cast<int>(state.range(0));
     const bool dupes = state.range(1) != 0;
-    const std::string base = logFile(lines);
-    const std::string suffix = std::to_string(lines) + (dupes ? " dupes" : "");
-    // After the conversion the run is ended at the first title page confirmation (Escape).
-    const std::string keys = base + "\rJO70AA\rA" + (dupes ? "A" : "N") + "x\r\x1b";
+    const bool adif = state.range(2) != 0;
+    const std::string base = logFile(lines, adif);
+    const std::string suffix =
+        std::to_string(lines) + (dupes ? " dupes" : "") + (adif ? " adif" : "");
+    // After the conversion the run is ended at the first title page confirmation (Escape). An
+    // ADIF log is not asked the distance question.
+    const std::string keys =
+        base + "\rJO70AA\r" + (adif ? "" : "A") + (dupes ? "A" : "N") + "x\r\x1b";
     std::ofstream("keys", std::ios::binary) << keys;
     long peakKb = 0;
     for (auto _ : state) {
@@ -316,7 +328,7 @@ void binaryRuns(benchmark::State& state, const std::vector<Binary>& binaries) {
             timings()[binary.figure + " " + suffix].push_back(seconds);
             timings()[binary.figure + " peak KiB " + suffix].push_back(static_cast<double>(kb));
         }
-        if (!dupes) {
+        if (!dupes && !adif) {
             state.PauseTiming();
             timings()["floor " + std::to_string(lines)].push_back(copyFloor(base));
             state.ResumeTiming();
@@ -377,17 +389,16 @@ void printSummary(const std::vector<std::int64_t>& sizes) {
     std::printf("\nSummary (median of the runs, [min, max]):\n");
     for (const char* figure : {"binary", "baseline"}) {
         for (const std::int64_t lines : sizes) {
-            for (const bool dupes : {false, true}) {
-                const std::string key =
-                    std::string(figure) + " " + std::to_string(lines) + (dupes ? " dupes" : "");
+            for (const char* kind : {"", " dupes", " adif", " dupes adif"}) {
+                const std::string key = std::string(figure) + " " + std::to_string(lines) + kind;
                 const Spread s = get(key);
                 if (s.runs == 0) continue;
-                const Spread peak = get(std::string(figure) + " peak KiB " + std::to_string(lines) +
-                                        (dupes ? " dupes" : ""));
+                const Spread peak =
+                    get(std::string(figure) + " peak KiB " + std::to_string(lines) + kind);
                 std::printf(
-                    "  %-8s %7lld lines, %-9s %6.3f M lines/s [%.3f, %.3f]  peak RSS %.1f MiB "
+                    "  %-8s %7lld lines, %-15s %6.3f M lines/s [%.3f, %.3f]  peak RSS %.1f MiB "
                     "[%.1f, %.1f]\n",
-                    figure, static_cast<long long>(lines), dupes ? "dupes" : "no dupes",
+                    figure, static_cast<long long>(lines), *kind ? kind + 1 : "no dupes",
                     lines / s.median / 1e6, lines / s.max / 1e6, lines / s.min / 1e6,
                     peak.median / 1024, peak.min / 1024, peak.max / 1024);
             }
@@ -446,8 +457,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(
             binaries.size() > 1 ? "BM_BinaryRun_and_baseline" : "BM_BinaryRun",
             [binaries](benchmark::State& state) { binaryRuns(state, binaries); })
-            ->ArgsProduct({{lines}, {0, 1}})
-            ->ArgNames({"lines", "dupes"})
+            ->ArgsProduct({{lines}, {0, 1}, {0, 1}})
+            ->ArgNames({"lines", "dupes", "adif"})
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(smoke             ? 1
                           : lines <= 10'000 ? 31

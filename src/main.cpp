@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
     // What the run wrote comes after the line of its ending.
     const std::string written = reportLine(report, ending.end);
     if (!written.empty()) std::fprintf(stderr, "%s\n", written.c_str());
+    // Records of an ADIF log that are no QSO, once the run has told its own lines.
+    if (!report.adifSkips.empty()) std::fprintf(stderr, "%s\n", report.adifSkips.c_str());
     // Last on stderr, whatever else the run told: the files were written as for one band. A
     // band run converts one band.
     if (const auto notice = band.empty() ? multiBandNotice(report.bands) : std::nullopt) {

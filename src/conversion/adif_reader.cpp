@@ -523,7 +523,11 @@ void AdifReader::markDupes() {
     for (std::size_t k = 1; k < keys.size(); ++k) {
         if (keys[k].first == keys[k - 1].first &&
             keys[k].second >> 32 == keys[k - 1].second >> 32) {
-            qsos_[keys[k].second & 0xFFFFFFFFu].dupeMarked = true;
+            QsoRecord& dupe = qsos_[keys[k].second & 0xFFFFFFFFu];
+            dupe.dupeMarked = true;
+            // On the N6TR line of a dupe the mark's text follows the locator's columns, so the
+            // locator is read as all six of them, a shorter grid blank-padded.
+            dupe.locator.appendBlanks(dupe.locator.kCapacity - dupe.locator.size());
         }
     }
 }

@@ -546,6 +546,20 @@ TEST(AdifReader, TheSameRecordsAsTheN6trLinesOfTheSameQsos) {
         {.band = "10G", .year = "24", .hour = "23", .minute = "59", .call = "DL0GTH"},
         {.band = "24G", .year = "24", .hour = "23", .minute = "59", .call = "DL0GTH"},
         {.band = "3GH", .year = "79", .sentSerial = "", .call = "S51ABC"},
+        // Dupes with a short grid and without one: the mark's text stands after the locator's
+        // columns, which the line then holds whole, blank-padded.
+        {.band = "3GH",
+         .year = "79",
+         .minute = "30",
+         .call = "S51ABC",
+         .locator = "JN76",
+         .dupeMark = "*DUPE*"},
+        {.band = "3GH",
+         .year = "79",
+         .minute = "31",
+         .call = "S51ABC",
+         .locator = "",
+         .dupeMark = "*DUPE*"},
     };
     std::string file = "<ADIF_VER:5>3.1.4<EOH>\r\n";
     for (const N6trQso& qso : qsos) file += testing::adifRecord(qso);
@@ -554,6 +568,7 @@ TEST(AdifReader, TheSameRecordsAsTheN6trLinesOfTheSameQsos) {
     MonthDigits month;
     for (std::size_t k = 0; k < qsos.size(); ++k) {
         const std::string line = testing::n6trLine(qsos[k]).substr(2);
+        EXPECT_EQ(reader.qsos()[k], parseQsoLine(line, findStartColumn(line).value(), month));
         SCOPED_TRACE(line);
         const QsoRecord fromLine = parseQsoLine(line, findStartColumn(line).value(), month);
         const QsoRecord& fromAdif = reader.qsos()[k];

@@ -1,5 +1,5 @@
-// The conversion stage: one pass over <name>.dat writing the European VHF log <name>.log and the
-// QSO exchange file <name>.asc, then the dupe sheet <name>.abc.
+// The conversion stage: one pass over the log (<name>.dat or an ADIF file) writing the European VHF
+// log <name>.log and the QSO exchange file <name>.asc, then the dupe sheet <name>.abc.
 #pragma once
 
 #include <exception>
@@ -22,7 +22,7 @@ inline constexpr int kQsosPerPage = 30;
 
 // The files of the conversion: the log it reads, and the three it writes.
 struct ConversionFiles {
-    std::string dat;        // the N6TR log
+    std::string dat;        // the log: the N6TR log, or an ADIF file
     std::string log;        // the European VHF log
     std::string exchange;   // the QSO exchange file
     std::string dupeSheet;  // the dupe sheet
@@ -50,10 +50,14 @@ std::vector<BandCount> bandsOfLog(InputFile& dat);
 // Runs the whole stage with the answers of the start dialogue and returns what it found. With a
 // band (a band name), only the QSO lines of that band are converted, and the log is first read
 // through for them: a log without one raises NoQsoOnBand before any file is opened for writing.
+// An ADIF log (answers.adifLog) is read whole first, in blocks, its QSOs put in time order: they
+// then take the path of the QSO lines. Its records that are no QSO are told in `adifSkips`, set
+// as soon as the log is read (empty when none was skipped); a file without <EOR> is a data error
+// of the log (error 6).
 // Every file it opens is closed again when it returns; a file error propagates as a
 // RuntimeError, the files opened so far staying open for the caller to close.
 ConversionTotals runConversion(Console& console, Channels& channels, const StartAnswers& answers,
                                const ConversionFiles& files, std::string_view band,
-                               DupeSheet& dupes);
+                               DupeSheet& dupes, std::string* adifSkips = nullptr);
 
 }  // namespace vhfedi

@@ -2,6 +2,7 @@
 #include "conversion/start_dialogue.h"
 
 #include "console/console.h"
+#include "textfiles/channels.h"
 #include "textfiles/text.h"
 
 namespace vhfedi {
@@ -10,6 +11,11 @@ namespace {
 void showQuestionScreen(Console& console) {
     showScreen(console, BannerVersion::Zero);
     console.locate(10, 5);
+}
+
+bool endsWithExtension(std::string_view reply, std::string_view upperExtension) {
+    return reply.size() >= upperExtension.size() &&
+           upper(reply.substr(reply.size() - upperExtension.size())) == upperExtension;
 }
 
 bool askQuestion(Console& console, std::string_view question) {
@@ -29,18 +35,38 @@ void showScreen(Console& console, BannerVersion version) {
 }
 
 std::string baseNameOf(std::string_view reply) {
-    constexpr std::string_view kExtension = ".DAT";
-    if (reply.size() >= kExtension.size() &&
-        upper(reply.substr(reply.size() - kExtension.size())) == kExtension) {
-        reply.remove_suffix(kExtension.size());
+    for (const std::string_view extension : {".DAT", ".ADI", ".ADIF"}) {
+        if (endsWithExtension(reply, extension)) {
+            reply.remove_suffix(extension.size());
+            break;
+        }
     }
     return std::string(reply);
 }
 
-StartAnswers runStartDialogue(Console& console) {
+LogChoice findLog(std::string_view reply, Disk& disk) {
+    if (endsWithExtension(reply, ".ADI") || endsWithExtension(reply, ".ADIF")) {
+        const std::string named(reply);
+        return {named, fileExists(named, disk)};
+    }
+    const std::string base = baseNameOf(reply);
+    const std::string dat = base + ".dat";
+    if (fileExists(dat, disk)) return {dat, false};
+    for (const std::string_view extension : {".adi", ".adif"}) {
+        const std::string adif = base + std::string(extension);
+        if (fileExists(adif, disk)) return {adif, true};
+    }
+    return {dat, false};
+}
+
+StartAnswers runStartDialogue(Console& console, Disk& disk) {
     StartAnswers answers;
     showQuestionScreen(console);
-    answers.baseName = baseNameOf(console.promptedLine("NAZEV SOUBORU"));
+    const std::string reply = console.promptedLine("NAZEV SOUBORU");
+    answers.baseName = baseNameOf(reply);
+    const LogChoice log = findLog(reply, disk);
+    answers.logFile = log.file;
+    answers.adifLog = log.adif;
     for (;;) {
         showQuestionScreen(console);
         const std::string reply = upper(console.promptedLine("VLASTNI LOKATOR"));
@@ -51,7 +77,8 @@ StartAnswers runStartDialogue(Console& console) {
             break;
         }
     }
-    answers.checkDistances = askQuestion(console, "KONTROLOVAT VZDALENOSTI? (Ano/Ne)");
+    answers.checkDistances =
+        answers.adifLog || askQuestion(console, "KONTROLOVAT VZDALENOSTI? (Ano/Ne)");
     answers.processDupes = askQuestion(console, "ZPRACOVAT DUPE-LOG? (Ano/Ne)");
     showScreen(console, BannerVersion::Zero);
     answers.ownPoint = locatorToGeoPoint(std::string_view(answers.ownLocator).substr(0, 6));

@@ -57,12 +57,13 @@ struct Run {
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    RunFiles files() const { return {answers.baseName, band}; }
+    RunFiles files() const { return {answers.baseName, band, answers.logFile}; }
 
     Console& console;
     Channels& channels;
     const std::string band;  // a band run converts the QSO lines of this band alone
     bool converted = false;  // the conversion wrote its three files
+    std::string adifSkips;   // the line telling the records of an ADIF log that are no QSO
     StartAnswers answers;
     ConversionTotals totals;
     DupeSheet dupes;

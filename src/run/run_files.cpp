@@ -11,7 +11,7 @@ std::string RunFiles::bandSuffix() const {
 
 ConversionFiles RunFiles::conversion() const {
     const std::string stem = baseName + bandSuffix();
-    return {baseName + ".dat", stem + ".log", stem + ".asc", stem + ".abc"};
+    return {log.empty() ? baseName + ".dat" : log, stem + ".log", stem + ".asc", stem + ".abc"};
 }
 
 WorkingFileNames RunFiles::workingFile() const {

@@ -14,10 +14,11 @@ namespace vhfedi {
 struct RunFiles {
     std::string baseName;  // the log <name>
     std::string band;      // the band of `vhfedi --band`; empty in a run without it
+    std::string log = {};  // the log read: <name>.dat when empty, or an ADIF file
 
     // "-432" in a band run, else empty.
     std::string bandSuffix() const;
-    // <name>.dat, the same in every run, and <name>-BAND.log, .asc and .abc.
+    // The log, the same in every run, and <name>-BAND.log, .asc and .abc.
     ConversionFiles conversion() const;
     // reg1test-BAND.dat and reg1test-BAND.bak; a band's first page starts from another one.
     WorkingFileNames workingFile() const;

@@ -81,11 +81,11 @@ Step runStep(Run& run, Step step) {
     Console& console = run.console;
     switch (step) {
         case Step::StartDialogue:
-            run.answers = runStartDialogue(console);
+            run.answers = runStartDialogue(console, run.channels.disk());
             return Step::Conversion;
         case Step::Conversion:
             run.totals = runConversion(console, run.channels, run.answers, run.files().conversion(),
-                                       run.band, run.dupes);
+                                       run.band, run.dupes, &run.adifSkips);
             run.converted = true;
             offerWhatTheLogShows(run);
             return Step::BandQuestion;

@@ -19,6 +19,7 @@ RunReport reportOf(const Run& run) {
     report.ediFailure = run.edi.failure();
     report.ediRecords = run.edi.recordCount();
     report.bands = run.totals.bands;
+    report.adifSkips = run.adifSkips;
     return report;
 }
 

@@ -26,6 +26,7 @@ struct RunReport {
     std::string ediFailure;        // why it was not, when an error with a reason stopped it
     std::int64_t ediRecords = 0;   // the N of its "[QSORecords;N]" line
     std::vector<BandCount> bands;  // of the converted log, in the order it first has them
+    std::string adifSkips;         // the line of an ADIF log's skipped records; empty for none
 };
 
 RunReport reportOf(const Run& run);

@@ -217,6 +217,13 @@ void InputFile::readUpTo(char stop, std::string* kept) {
     }
 }
 
+std::string_view InputFile::readBlock() {
+    if (position_ == filled_ && !refill()) return {};
+    const std::string_view block(buffer_.data() + position_, filled_ - position_);
+    position_ = filled_;
+    return block;
+}
+
 std::string InputFile::readLine() {
     if (atEnd()) throw RuntimeError(kInputPastEnd, name_);
     lastReadLine_ = line_;
@@ -507,6 +514,11 @@ void Channels::readItem(Channel channel, std::string& item) {
 }
 
 // ---- Whole files
+
+bool fileExists(const std::string& name, Disk& disk) {
+    const int error = disk.status(name);
+    return error != ENOENT && error != ENOTDIR;
+}
 
 std::string readWholeFile(const std::string& name, Disk& disk) {
     const FileDescriptor fd = openForReading(name, disk);

@@ -61,6 +61,10 @@ public:
     // False when the last item read ended at a comma: the next item is then the rest of a line,
     // not a line of its own.
     bool atLineStart() const { return !afterComma_; }
+    // The next bytes of the file as they stand, character 26 and line ends included, for a reader
+    // of its own format; they stay valid until the next read. Empty at the end of the file. Not
+    // to be mixed with the reads by item or by line.
+    std::string_view readBlock();
     // The line the last item or line read stands on, counted as an editor counts: the first
     // line is 1, and CR LF, a lone LF and a lone CR each end one.
     std::size_t lineOfLastRead() const { return lastReadLine_; }
@@ -210,6 +214,10 @@ private:
     Disk& disk_;
     std::array<Slot, kSlotCount> slots_;
 };
+
+// Whether there is a file (or a folder, or anything else) of that name; a name the system cannot
+// look at for another reason than its absence counts as there, for its open to tell why.
+bool fileExists(const std::string& name, Disk& disk = systemDisk());
 
 // Every byte of a plain file, a character 26 and what follows it included; error 53 when the
 // file does not exist.

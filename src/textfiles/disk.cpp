@@ -79,6 +79,11 @@ int SystemDisk::unlink(const std::string& name) {
     return errnoOf(::unlink(name.c_str()));
 }
 
+int SystemDisk::status(const std::string& name) {
+    struct stat info {};
+    return errnoOf(::stat(name.c_str(), &info));
+}
+
 Disk& systemDisk() {
     // It holds nothing that changes: one for the whole process.
     static SystemDisk disk;

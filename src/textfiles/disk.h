@@ -42,6 +42,8 @@ public:
     virtual int close(int fd) = 0;
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int unlink(const std::string& name) = 0;
+    // Whether a file of that name is there, without opening it: 0 when it is, ENOENT when not.
+    virtual int status(const std::string& name) = 0;
     // The signal that arrived to end the run, 0 when none.
     virtual int pendingSignal() const = 0;
 };
@@ -60,6 +62,7 @@ public:
     int close(int fd) override;
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& name) override;
+    int status(const std::string& name) override;
     int pendingSignal() const override {
         return signals_ != nullptr ? signals_->pendingSignal() : 0;
     }

@@ -19,7 +19,7 @@ namespace vhfedi::testing {
 
 class FakeDisk : public Disk {
 public:
-    enum class Call { OpenForReading, Create, Read, Write, Sync, Close, Rename, Unlink };
+    enum class Call { OpenForReading, Create, Read, Write, Sync, Close, Rename, Unlink, Status };
 
     std::map<std::string, std::string> files;
     std::set<std::string> folders;  // names that open as folders, not as files
@@ -100,6 +100,10 @@ public:
     int unlink(const std::string& name) override {
         if (const int error = failure(Call::Unlink, name)) return error;
         return files.erase(name) == 1 ? 0 : ENOENT;
+    }
+    int status(const std::string& name) override {
+        if (const int error = failure(Call::Status, name)) return error;
+        return files.contains(name) || folders.contains(name) ? 0 : ENOENT;
     }
     int pendingSignal() const override { return signal; }
 
