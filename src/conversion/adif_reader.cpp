@@ -179,6 +179,19 @@ bool frequencyWithin(std::string_view freq, int lowest, int highest) {
     return *megahertz < high || fraction.find_first_not_of('0') == std::string_view::npos;
 }
 
+// The first byte of `value` that no field of an N6TR line can hold: 10 and 13 end the line, 26
+// the file.
+std::optional<unsigned char> breakingByte(std::string_view value) {
+    const std::size_t at = value.find_first_of("\n\r\x1A");
+    if (at == std::string_view::npos) return std::nullopt;
+    return static_cast<unsigned char>(value[at]);
+}
+
+std::string breakingReason(Field field, unsigned char byte) {
+    return std::string(kFieldNames[field]) + " holds byte " + std::to_string(byte) +
+           (byte == 26 ? ", which ends a file" : ", which ends a line");
+}
+
 // A serial as STX or SRX hold it: 1 to 4 digits.
 bool isSerial(std::string_view serial) {
     return !serial.empty() && serial.size() <= 4 && isDigits(serial);
@@ -388,6 +401,9 @@ void AdifReader::takeRecord() {
     if (call->length > kCallWidth) {
         return skip([] { return std::string("CALL longer than 11 characters"); });
     }
+    if (const std::optional<unsigned char> byte = breakingByte(call->view())) {
+        return skip([&] { return breakingReason(kCall, *byte); });
+    }
     // STX, else STX_STRING; SRX, else SRX_STRING.
     const std::size_t sentSerial = values_[kStx].present ? kStx : kStxString;
     const std::size_t receivedSerial = values_[kSrx].present ? kSrx : kSrxString;
@@ -398,6 +414,18 @@ void AdifReader::takeRecord() {
                 return std::string(kFieldNames[serial]) + " " + shown(value.view()) +
                        " is not a serial of 1 to 4 digits";
             });
+        }
+    }
+    // Only what the QSO record takes of a report or a grid reaches the files.
+    struct ReadPart {
+        Field field;
+        std::size_t size;
+    };
+    for (const ReadPart part :
+         {ReadPart{kRstSent, 3}, ReadPart{kRstRcvd, 3}, ReadPart{kGridsquare, 6}}) {
+        if (const std::optional<unsigned char> byte =
+                breakingByte(text(part.field).substr(0, part.size))) {
+            return skip([&] { return breakingReason(part.field, *byte); });
         }
     }
     const KnownBand* band = nullptr;
@@ -468,7 +496,8 @@ void AdifReader::finish() {
     std::string title;
     std::copy_if(firstContestId_.begin(), firstContestId_.end(), std::back_inserter(title),
                  [](char c) { return c != '"'; });
-    logTitle_ = trim(std::string_view(title).substr(0, title.find(',')));
+    // A line end or the file's end mark would break the title's line in the files.
+    logTitle_ = trim(std::string_view(title).substr(0, title.find_first_of(",\n\r\x1A")));
 }
 
 void AdifReader::putInTimeOrder() {
