@@ -180,11 +180,12 @@ bool frequencyWithin(std::string_view freq, int lowest, int highest) {
 }
 
 // The first byte of `value` that no field of an N6TR line can hold: 10 and 13 end the line, 26
-// the file.
+// the file. A plain loop: find_first_of calls memchr on the set for every byte of the value.
 std::optional<unsigned char> breakingByte(std::string_view value) {
-    const std::size_t at = value.find_first_of("\n\r\x1A");
-    if (at == std::string_view::npos) return std::nullopt;
-    return static_cast<unsigned char>(value[at]);
+    for (const char c : value) {
+        if (c == '\n' || c == '\r' || c == '\x1A') return static_cast<unsigned char>(c);
+    }
+    return std::nullopt;
 }
 
 std::string breakingReason(Field field, unsigned char byte) {
@@ -209,7 +210,7 @@ std::array<char, 4> serialColumn(std::string_view serial) {
 // Up to `size` characters of `text`, upper-cased, into `out`; their count.
 std::size_t upperInto(std::string_view text, char* out, std::size_t size) {
     const std::size_t count = std::min(text.size(), size);
-    std::transform(text.begin(), text.begin() + count, out, upperByte);
+    for (std::size_t k = 0; k < count; ++k) out[k] = upperByte(text[k]);
     return count;
 }
 
