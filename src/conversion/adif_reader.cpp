@@ -179,6 +179,20 @@ bool frequencyWithin(std::string_view freq, int lowest, int highest) {
     return *megahertz < high || fraction.find_first_not_of('0') == std::string_view::npos;
 }
 
+// The first byte of `value` that no field of an N6TR line can hold: 10 and 13 end the line, 26
+// the file. A plain loop: find_first_of calls memchr on the set for every byte of the value.
+std::optional<unsigned char> breakingByte(std::string_view value) {
+    for (const char c : value) {
+        if (c == '\n' || c == '\r' || c == '\x1A') return static_cast<unsigned char>(c);
+    }
+    return std::nullopt;
+}
+
+std::string breakingReason(Field field, unsigned char byte) {
+    return std::string(kFieldNames[field]) + " holds byte " + std::to_string(byte) +
+           (byte == 26 ? ", which ends a file" : ", which ends a line");
+}
+
 // A serial as STX or SRX hold it: 1 to 4 digits.
 bool isSerial(std::string_view serial) {
     return !serial.empty() && serial.size() <= 4 && isDigits(serial);
@@ -196,7 +210,7 @@ std::array<char, 4> serialColumn(std::string_view serial) {
 // Up to `size` characters of `text`, upper-cased, into `out`; their count.
 std::size_t upperInto(std::string_view text, char* out, std::size_t size) {
     const std::size_t count = std::min(text.size(), size);
-    std::transform(text.begin(), text.begin() + count, out, upperByte);
+    for (std::size_t k = 0; k < count; ++k) out[k] = upperByte(text[k]);
     return count;
 }
 
@@ -388,6 +402,9 @@ void AdifReader::takeRecord() {
     if (call->length > kCallWidth) {
         return skip([] { return std::string("CALL longer than 11 characters"); });
     }
+    if (const std::optional<unsigned char> byte = breakingByte(call->view())) {
+        return skip([&] { return breakingReason(kCall, *byte); });
+    }
     // STX, else STX_STRING; SRX, else SRX_STRING.
     const std::size_t sentSerial = values_[kStx].present ? kStx : kStxString;
     const std::size_t receivedSerial = values_[kSrx].present ? kSrx : kSrxString;
@@ -398,6 +415,18 @@ void AdifReader::takeRecord() {
                 return std::string(kFieldNames[serial]) + " " + shown(value.view()) +
                        " is not a serial of 1 to 4 digits";
             });
+        }
+    }
+    // Only what the QSO record takes of a report or a grid reaches the files.
+    struct ReadPart {
+        Field field;
+        std::size_t size;
+    };
+    for (const ReadPart part :
+         {ReadPart{kRstSent, 3}, ReadPart{kRstRcvd, 3}, ReadPart{kGridsquare, 6}}) {
+        if (const std::optional<unsigned char> byte =
+                breakingByte(text(part.field).substr(0, part.size))) {
+            return skip([&] { return breakingReason(part.field, *byte); });
         }
     }
     const KnownBand* band = nullptr;
@@ -468,7 +497,8 @@ void AdifReader::finish() {
     std::string title;
     std::copy_if(firstContestId_.begin(), firstContestId_.end(), std::back_inserter(title),
                  [](char c) { return c != '"'; });
-    logTitle_ = trim(std::string_view(title).substr(0, title.find(',')));
+    // A line end or the file's end mark would break the title's line in the files.
+    logTitle_ = trim(std::string_view(title).substr(0, title.find_first_of(",\n\r\x1A")));
 }
 
 void AdifReader::putInTimeOrder() {

@@ -29,8 +29,10 @@ struct AdifSkip {
 //   fields is passed over; of a field that stands twice the first counts, an empty one is absent.
 // Each record is then a QSO or skipped with the first reason that applies: cut off by the end of
 // the file, no CALL, no QSO_DATE or not a day from 19800101 to 20791231, no TIME_ON or not a time
-// (HHMM or HHMMSS), CALL longer than 11 characters, STX (else STX_STRING) or SRX (else
-// SRX_STRING) not 1 to 4 digits, no known band from BAND or else FREQ.
+// (HHMM or HHMMSS), CALL longer than 11 characters, CALL holding byte 10, 13 or 26, STX (else
+// STX_STRING) or SRX (else SRX_STRING) not 1 to 4 digits, the part of RST_SENT, RST_RCVD or
+// GRIDSQUARE that is read holding byte 10, 13 or 26, no known band from BAND or else FREQ. Those
+// bytes end a line or the file in every file written, so no N6TR line holds them.
 class AdifReader {
 public:
     AdifReader();
@@ -48,8 +50,8 @@ public:
     // call was worked earlier in that order on the same band, and without logged points.
     const std::deque<QsoRecord>& qsos() const { return qsos_; }
     // After finish(): CONTEST_ID of the first QSO in time order, its double quotes removed, up to
-    // its first comma, blanks at both ends removed. Empty when there is none: the log then has no
-    // title of its own.
+    // its first comma or byte 10, 13 or 26, blanks at both ends removed. Empty when there is none:
+    // the log then has no title of its own.
     const std::string& logTitle() const { return logTitle_; }
     std::size_t skippedCount() const { return skippedCount_; }
     const std::optional<AdifSkip>& firstSkip() const { return firstSkip_; }
