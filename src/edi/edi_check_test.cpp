@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "edi/check_findings.h"
 #include "titlepage/catalogue.h"
 
 namespace vhfedi {
@@ -617,8 +618,8 @@ TEST(EdiCheck, TakesEveryBandOfTheTitlePageTable) {
         const std::string file = damaged({{"PBand=144 MHz", "PBand=" + band}});
         const EdiCheck check = checkEdiFile("OK1ABC.edi", file);
         const bool unknownThere = band == "50 MHz" || band == "144 GHz" || band == "248 GHz";
-        EXPECT_EQ(check.errors(), 0u) << band;
-        EXPECT_EQ(check.warnings(), unknownThere ? 1u : 0u) << band;
+        EXPECT_EQ(check.errors, 0u) << band;
+        EXPECT_EQ(check.warnings, unknownThere ? 1u : 0u) << band;
     }
 }
 
@@ -682,9 +683,11 @@ TEST(EdiCheck, ReportShowsTenFindingsOfAKind) {
     EXPECT_EQ(report.find("F:52:"), std::string::npos);
 
     // A kind of the whole file: its note has no line to name.
-    EdiCheck whole;
-    whole.findings.assign(12, {0, W, "the same"});
-    const std::string wholeReport = checkReport("F", whole);
+    checking::Findings whole;
+    for (int i = 0; i < 12; ++i) whole.warning(0, "the same");
+    EdiCheck wholeCheck;
+    std::move(whole).into(wholeCheck);
+    const std::string wholeReport = checkReport("F", wholeCheck);
     EXPECT_EQ(wholeReport.substr(wholeReport.find("F: note")),
               "F: note: 2 more like the last one shown, not shown\nF: 0 QSOs, 0 errors, 12 "
               "warnings\n");
@@ -695,7 +698,8 @@ TEST(EdiCheck, LinesAndSummary) {
     EXPECT_EQ(findingLine("logs/x.LOG", {0, W, "what"}), "logs/x.LOG: warning: what");
     EdiCheck check;
     check.records = 1;
-    check.findings = {{1, E, "a"}, {2, W, "b"}, {3, W, "c"}};
+    check.errors = 1;
+    check.warnings = 2;
     EXPECT_EQ(checkSummary("f", check), "f: 1 QSO, 1 error, 2 warnings");
     // Values are shown without the bytes a terminal would act on.
     const EdiCheck shown = checkEdiFile("f.edi", damaged({{"PBand=144 MHz", "PBand=\x1b[2J\xe9"}}));

@@ -26,7 +26,7 @@ int checkFiles(std::span<const std::string> files, std::FILE* out, std::FILE* er
         const EdiCheck check = checkEdiFile(name, bytes);
         const std::string text = checkReport(name, check);
         std::fwrite(text.data(), 1, text.size(), out);
-        if (check.errors() > 0) status = std::max(status, kCheckErrorStatus);
+        if (check.errors > 0) status = std::max(status, kCheckErrorStatus);
     }
     errno = 0;
     if (std::fflush(out) != 0 || std::ferror(out)) {
