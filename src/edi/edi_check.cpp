@@ -62,10 +62,10 @@ public:
         if (place_.offset >= bytes_.size()) return false;
         const std::size_t found = bytes_.find(cut_, place_.offset);
         const std::size_t stop = found == std::string_view::npos ? bytes_.size() : found;
-        line = {bytes_.substr(place_.offset, stop - place_.offset),
-                found == std::string_view::npos ? LineEnd::None
-                : cut_ == '\r'                  ? LineEnd::Cr
-                                                : LineEnd::Lf};
+        line = {bytes_.substr(place_.offset, stop - place_.offset), found == std::string_view::npos
+                                                                        ? LineEnd::None
+                                                                    : cut_ == '\r' ? LineEnd::Cr
+                                                                                   : LineEnd::Lf};
         if (cut_ == '\n' && line.text.ends_with('\r')) {
             line.text.remove_suffix(1);
             line.end = line.end == LineEnd::Lf ? LineEnd::CrLf : LineEnd::Cr;
@@ -153,9 +153,9 @@ private:
                 continue;
             }
             // [Remarks] is a section line, read as the header's lines are.
-            const Section section = recordsFound                              ? Records
+            const Section section = recordsFound                           ? Records
                                     : remarksFound && i > remarksAt_.index ? Remarks
-                                                                              : Header;
+                                                                           : Header;
             if (otherEnds_[section].line == 0) otherEnds_[section] = {i + 1, line.end};
         }
         lineCount_ = lines.place().index;

@@ -16,8 +16,7 @@ void HeaderKeys::read(std::size_t line, std::string_view text, Findings& finding
         const std::string_view expected = ediKey(number).text;
         if (!equalNoCase(key, expected)) continue;
         if (key != expected) {
-            findings.error(line, "the key " + cut(key) + " is spelled " +
-                                     std::string(expected) +
+            findings.error(line, "the key " + cut(key) + " is spelled " + std::string(expected) +
                                      " where the robot looks it up: the robot does not find it");
         }
         std::optional<KeyLine>& slot = keys_[static_cast<std::size_t>(number - 1)];
@@ -210,11 +209,10 @@ private:
             return;
         }
         const std::string_view leading = leadingDecimal(power);
-        findings_.error(
-            lineOf(key),
-            keyText(key) + shown(power) + " is not a number: the robot reads " +
-                (leading.empty() ? std::string("no number from it")
-                                 : "the leading number only, " + cut(leading) + " W"));
+        findings_.error(lineOf(key),
+                        keyText(key) + shown(power) + " is not a number: the robot reads " +
+                            (leading.empty() ? std::string("no number from it")
+                                             : "the leading number only, " + cut(leading) + " W"));
     }
 
     void checkNumbers(int key) {

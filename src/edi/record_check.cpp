@@ -117,8 +117,7 @@ std::size_t RecordCheck::NoCaseHash::operator()(std::string_view call) const {
 void RecordCheck::checkRepeat(std::size_t line, std::string_view call) {
     const auto [first, isNew] = calls_.try_emplace(call, line);
     if (isNew) return;
-    findings_.warning(line, cut(call) + " again (first on line " +
-                                std::to_string(first->second) +
+    findings_.warning(line, cut(call) + " again (first on line " + std::to_string(first->second) +
                                 ") without the dupe mark D: the robot scores the repeat by the "
                                 "contest's rules, often 0");
 }

@@ -48,9 +48,7 @@ private:
         std::size_t operator()(std::string_view call) const;
     };
     struct NoCaseEqual {
-        bool operator()(std::string_view a, std::string_view b) const {
-            return equalNoCase(a, b);
-        }
+        bool operator()(std::string_view a, std::string_view b) const { return equalNoCase(a, b); }
     };
     // Each call to the line it is first on, as it stands in the file: one entry per call, none
     // per record.

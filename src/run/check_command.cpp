@@ -4,29 +4,43 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "edi/edi_check.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
 
 namespace vhfedi {
+namespace {
+
+// A file too large is not read: the check holds the whole file.
+EdiCheck checkFile(const std::string& name) {
+    WholeFile file(name);
+    if (file.size() > kLargestCheckedFile) return tooLargeToCheck(file.size());
+    return checkEdiFile(name, file.read());
+}
+
+}  // namespace
 
 int checkFiles(std::span<const std::string> files, std::FILE* out, std::FILE* err) {
     int status = 0;
     for (const std::string& name : files) {
-        std::string bytes;
         try {
-            bytes = readWholeFile(name);
+            const EdiCheck check = checkFile(name);
+            const std::string text = checkReport(name, check);
+            std::fwrite(text.data(), 1, text.size(), out);
+            if (check.errors > 0) status = std::max(status, kCheckErrorStatus);
         } catch (const RuntimeError& error) {
             std::fflush(out);  // the lines of the files before come first
             std::fprintf(err, "vhfedi: cannot read %s\n", error.description().c_str());
             status = kCheckUnreadableStatus;
-            continue;
+        } catch (const std::bad_alloc&) {
+            // What the file took is given back as the check unwinds: the next file has it.
+            std::fflush(out);
+            std::fprintf(err, "vhfedi: cannot check %s: out of memory\n",
+                         shownOnStderr(name).c_str());
+            status = kCheckUnreadableStatus;
         }
-        const EdiCheck check = checkEdiFile(name, bytes);
-        const std::string text = checkReport(name, check);
-        std::fwrite(text.data(), 1, text.size(), out);
-        if (check.errors > 0) status = std::max(status, kCheckErrorStatus);
     }
     errno = 0;
     if (std::fflush(out) != 0 || std::ferror(out)) {

@@ -64,6 +64,12 @@ public:
     int unlink(const std::string& name) override {
         return retried([&] { return ::unlink(name.c_str()); });
     }
+    int sizeOf(int fd, std::uint64_t& size) override {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return errno;
+        size = static_cast<std::uint64_t>(info.st_size);
+        return 0;
+    }
 };
 
 }  // namespace

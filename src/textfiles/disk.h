@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace vhfedi {
@@ -29,6 +30,8 @@ public:
     virtual int close(int fd) = 0;
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int unlink(const std::string& name) = 0;
+    // The size of the open file in bytes, as the system keeps it.
+    virtual int sizeOf(int fd, std::uint64_t& size) = 0;
 };
 
 // The files of the system, in the folder the run works in.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
@@ -17,7 +18,18 @@ namespace vhfedi::testing {
 
 class FakeDisk : public Disk {
 public:
-    enum class Call { OpenForReading, Create, KindOf, Read, Write, Sync, Close, Rename, Unlink };
+    enum class Call {
+        OpenForReading,
+        Create,
+        KindOf,
+        Read,
+        Write,
+        Sync,
+        Close,
+        Rename,
+        Unlink,
+        SizeOf
+    };
 
     std::map<std::string, std::string> files;
     std::set<std::string> folders;  // names that open as folders, not as files
@@ -97,6 +109,13 @@ public:
     int unlink(const std::string& name) override {
         if (const int error = failure(Call::Unlink, name)) return error;
         return files.erase(name) == 1 ? 0 : ENOENT;
+    }
+    int sizeOf(int fd, std::uint64_t& size) override {
+        const OpenFile* file = find(fd);
+        if (file == nullptr) return EBADF;
+        if (const int error = failure(Call::SizeOf, file->name)) return error;
+        size = files[file->name].size();
+        return 0;
     }
 
 private:
