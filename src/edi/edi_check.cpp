@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "edi/check_findings.h"
+#include "edi/edi_qso_record.h"
 #include "edi/header_check.h"
 #include "edi/record_check.h"
 #include "textfiles/text.h"
@@ -313,7 +314,11 @@ private:
     }
 
     RecordTotals checkRecords(HeaderFacts& header) {
-        RecordCheck records(header, findings_);
+        // A record holds 14 ";" and a line end, 15 bytes at the least: a file of many short lines
+        // is given no room for calls it cannot hold.
+        const std::size_t recordBytes = bytes_.size() - recordsAt_.offset;
+        RecordCheck records(header, findings_,
+                            std::min(check_.records, recordBytes / kRecordFieldCount));
         forEachLine(recordsAt_, recordsEnd_, [&](std::size_t i, std::string_view text) {
             if (hasControlByte(i + 1, text, "the robot cannot read the record")) return;
             if (i == recordsAt_.index || startsNoCase(text, "[QSORecords")) return;

@@ -25,7 +25,11 @@ struct RecordTotals {
 
 class RecordCheck {
 public:
-    RecordCheck(HeaderFacts& header, Findings& findings) : header_(header), findings_(findings) {}
+    // `calls`: how many calls the file may hold, room made for them at once.
+    RecordCheck(HeaderFacts& header, Findings& findings, std::size_t calls)
+        : header_(header), findings_(findings) {
+        calls_.reserve(calls);
+    }
 
     // One record line, `line` its number in the file; the text stays where it is while the
     // check lasts.
