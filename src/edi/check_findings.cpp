@@ -72,6 +72,8 @@ void Findings::into(EdiCheck& check) && {
     for (auto& [text, kind] : kinds_) {
         std::move(kind.first.begin(), kind.first.end(), std::back_inserter(kept));
     }
+    // The kinds' texts are not needed any more: a file of many kinds is not held twice.
+    kinds_ = {};
     std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.before(b); });
     check.findings.reserve(kept.size());
     for (Kept& one : kept) check.findings.push_back(std::move(one.finding));

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -438,19 +439,23 @@ std::string checkSummary(std::string_view fileName, const EdiCheck& check) {
     return summaryOf(shownName(fileName), check);
 }
 
-std::string checkReport(std::string_view fileName, const EdiCheck& check) {
+void reportLines(std::string_view fileName, const EdiCheck& check,
+                 const std::function<void(const std::string&)>& each) {
     const std::string name = shownName(fileName);
-    std::string report;
-    for (const EdiFinding& finding : check.findings) {
-        report += lineOfFinding(name, finding) + "\n";
-    }
+    for (const EdiFinding& finding : check.findings) each(lineOfFinding(name, finding) + "\n");
     for (const CutKind& kind : check.cutKinds) {
-        report += name + ": note: " + std::to_string(kind.notShown) + " more like " +
-                  (kind.lastShownLine > 0 ? "line " + std::to_string(kind.lastShownLine) + "'s"
-                                          : std::string("the last one shown")) +
-                  ", not shown\n";
+        each(name + ": note: " + std::to_string(kind.notShown) + " more like " +
+             (kind.lastShownLine > 0 ? "line " + std::to_string(kind.lastShownLine) + "'s"
+                                     : std::string("the last one shown")) +
+             ", not shown\n");
     }
-    return report + summaryOf(name, check) + "\n";
+    each(summaryOf(name, check) + "\n");
+}
+
+std::string checkReport(std::string_view fileName, const EdiCheck& check) {
+    std::string report;
+    reportLines(fileName, check, [&report](const std::string& line) { report += line; });
+    return report;
 }
 
 }  // namespace vhfedi

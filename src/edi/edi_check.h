@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,10 @@ std::string findingLine(std::string_view fileName, const EdiFinding& finding);
 std::string checkSummary(std::string_view fileName, const EdiCheck& check);
 
 // What --check prints for one file, each line ending with LF: the findings shown, then a note
-// for each kind cut, then the summary, which counts every finding.
+// for each kind cut, then the summary, which counts every finding. Given line by line, so that
+// the lines of a file of many findings are not held together as well.
+void reportLines(std::string_view fileName, const EdiCheck& check,
+                 const std::function<void(const std::string&)>& each);
 std::string checkReport(std::string_view fileName, const EdiCheck& check);
 
 }  // namespace vhfedi

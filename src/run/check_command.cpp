@@ -27,8 +27,9 @@ int checkFiles(std::span<const std::string> files, std::FILE* out, std::FILE* er
     for (const std::string& name : files) {
         try {
             const EdiCheck check = checkFile(name);
-            const std::string text = checkReport(name, check);
-            std::fwrite(text.data(), 1, text.size(), out);
+            reportLines(name, check, [out](const std::string& line) {
+                std::fwrite(line.data(), 1, line.size(), out);
+            });
             if (check.errors > 0) status = std::max(status, kCheckErrorStatus);
         } catch (const RuntimeError& error) {
             std::fflush(out);  // the lines of the files before come first
