@@ -42,6 +42,24 @@ std::string kindOf(FindingKind severity, std::string_view text) {
     return kind;
 }
 
+// The text with each byte that `escaped` picks as \xNN.
+template <typename Escaped>
+std::string withEscapes(std::string_view text, Escaped escaped) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (escaped(c)) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", c);
+            out += code;
+        } else {
+            out.push_back(byte);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void Findings::add(std::size_t line, FindingKind kind, std::string text) {
@@ -83,18 +101,14 @@ void Findings::into(EdiCheck& check) && {
 
 std::string shown(std::string_view text) {
     const bool cutOff = text.size() > kLongestShownValue;
-    std::string out = "\"";
-    for (const char byte : text.substr(0, kLongestShownValue)) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (isControlByte(c) || c >= 128) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out.push_back(byte);
-        }
-    }
-    return out + (cutOff ? "...\"" : "\"");
+    const std::string escaped =
+        withEscapes(text.substr(0, kLongestShownValue),
+                    [](unsigned char c) { return isControlByte(c) || c >= 128; });
+    return "\"" + escaped + (cutOff ? "...\"" : "\"");
+}
+
+std::string shownName(std::string_view name) {
+    return withEscapes(name, isControlByte);
 }
 
 std::string cut(std::string_view text) {

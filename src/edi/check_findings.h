@@ -74,6 +74,10 @@ inline constexpr std::size_t kLongestShownValue = 40;
 // A value as a finding shows it: quoted, control and 8-bit bytes as \xNN, a long one cut.
 std::string shown(std::string_view text);
 
+// A file name as the findings show it: bytes 0 to 31 and 127 as \xNN, so that a name cannot act
+// on the terminal, and every other byte as it is, so that a UTF-8 name stays readable.
+std::string shownName(std::string_view name);
+
 // A value a finding shows without quotes (a number, a call, a date), cut as shown() cuts.
 std::string cut(std::string_view text);
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +30,7 @@ using checking::keyText;
 using checking::RecordCheck;
 using checking::RecordTotals;
 using checking::shown;
+using checking::shownName;
 using checking::startsNoCase;
 using checking::wholeNumber;
 
@@ -64,10 +64,9 @@ public:
         if (place_.offset >= bytes_.size()) return false;
         const std::size_t found = bytes_.find(cut_, place_.offset);
         const std::size_t stop = found == std::string_view::npos ? bytes_.size() : found;
-        line = {bytes_.substr(place_.offset, stop - place_.offset), found == std::string_view::npos
-                                                                        ? LineEnd::None
-                                                                    : cut_ == '\r' ? LineEnd::Cr
-                                                                                   : LineEnd::Lf};
+        LineEnd end = LineEnd::None;
+        if (found != std::string_view::npos) end = cut_ == '\r' ? LineEnd::Cr : LineEnd::Lf;
+        line = {bytes_.substr(place_.offset, stop - place_.offset), end};
         if (cut_ == '\n' && line.text.ends_with('\r')) {
             line.text.remove_suffix(1);
             line.end = line.end == LineEnd::Lf ? LineEnd::CrLf : LineEnd::Cr;
@@ -368,14 +367,13 @@ private:
     std::size_t endedLines_ = 0;  // the lines that have a line end
     bool anyCrLf_ = false;
     std::string_view firstLine_;
-    // The first header line's index; where the [Remarks] line and the [QSORecords;N] line begin
-    // (both the end of the file, index lineCount_, when missing; the [Remarks] line, when it is
-    // missing or stands after the records, where the records begin); the index after the
-    // records.
-    std::size_t headerBegin_ = 0;
+    std::size_t headerBegin_ = 0;  // the index of the first header line
+    // Where the [Remarks] line and the [QSORecords;N] line begin: the end of the file, index
+    // lineCount_, for a file without [QSORecords;N], and for a file without [Remarks] before
+    // the records the [Remarks] line where the records begin.
     LinePlace remarksAt_;
     LinePlace recordsAt_;
-    std::size_t recordsEnd_ = 0;
+    std::size_t recordsEnd_ = 0;  // the index after the last record
     // The header's, the remarks' and the records'.
     std::array<OtherLineEnd, 3> otherEnds_{};
 
@@ -383,24 +381,6 @@ private:
     checking::Findings findings_;
     EdiCheck check_;
 };
-
-// A file name as the findings show it: bytes 0 to 31 and 127 as \xNN, so that a name cannot act
-// on the terminal, and every other byte as it is, so that a UTF-8 name stays readable.
-std::string shownName(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (const char byte : name) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (isControlByte(c)) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out.push_back(byte);
-        }
-    }
-    return out;
-}
 
 std::string lineOfFinding(const std::string& name, const EdiFinding& finding) {
     std::string line = name;
