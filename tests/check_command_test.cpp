@@ -2,7 +2,9 @@
 // that cannot be read on stderr, the exit status, and the files left as they were.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,11 +23,19 @@ using testing::RunResult;
 using testing::TempDir;
 using testing::writeFile;
 
-RunResult check(const std::vector<std::string>& arguments) {
-    testing::RunOptions options;
+RunResult check(const std::vector<std::string>& arguments,
+                testing::RunOptions options = testing::RunOptions()) {
     options.arguments = {"--check"};
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     return testing::runBinary("", options);
+}
+
+// The text with every `from` replaced by `to`.
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
 }
 
 // The sample's EDI file: no error, and what a robot would score differently; its CQSOs= claims
@@ -124,6 +134,55 @@ TEST_F(CheckCommand, FindingsSummariesAndStatus) {
         EXPECT_EQ(result.screen, c.out);
         EXPECT_EQ(result.errors, c.err);
     }
+}
+
+// A file over 64 MiB is not read, however it begins: its one error names its size; the next
+// file is checked. Sparse files, so that nothing is written to the disk.
+TEST_F(CheckCommand, FileOver64MiBIsNotRead) {
+    constexpr std::uintmax_t kLimit = 64 * 1024 * 1024;
+    for (const std::uintmax_t size : {kLimit, kLimit + 1, std::uintmax_t{70'000'000}}) {
+        SCOPED_TRACE(size);
+        { std::ofstream("big.edi", std::ios::binary) << "[REG1TEST;1]\r\n"; }
+        fs::resize_file("big.edi", size);
+        const RunResult result = check({"big.edi", "sample.edi"});
+        const std::string told =
+            size > kLimit ? "big.edi: error: too large to check: " + std::to_string(size) +
+                                " bytes; the robots take at most 512 000\n"
+                                "big.edi: 0 QSOs, 1 error, 0 warnings\n"
+                          : "big.edi: error: the file has 67108864 bytes: the upload form "
+                            "refuses a file over 500 KB (512000 bytes)\n";
+        EXPECT_EQ(result.screen.substr(0, told.size()), told);
+        EXPECT_TRUE(result.screen.ends_with(kSampleFindings)) << result.screen;
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
+// A file the memory cannot hold is told on stderr, without a summary; the files before and
+// after it are checked, and the run ends as for a file that cannot be read.
+TEST_F(CheckCommand, OutOfMemoryOnOneFileIsToldAndTheOthersAreChecked) {
+    if (!testing::memoryLimitHolds()) GTEST_SKIP() << "no memory limit under AddressSanitizer";
+    { std::ofstream("big.edi", std::ios::binary) << "[REG1TEST;1]\r\n"; }
+    fs::resize_file("big.edi", 60'000'000);
+    testing::RunOptions options;
+    options.memoryLimit = std::size_t{40} << 20;
+    const RunResult result = check({"sample.edi", "big.edi", "broken.edi"}, options);
+    EXPECT_EQ(result.screen, kSampleFindings + kBrokenFindings);
+    EXPECT_EQ(result.errors, "vhfedi: cannot check big.edi: out of memory\n");
+    EXPECT_EQ(result.status, 66);
+}
+
+// A name's control bytes show as \xNN in every line, its UTF-8 as it is; stderr masks them as
+// it masks every name.
+TEST_F(CheckCommand, NamesShowTheirControlBytesEscaped) {
+    const std::string name = "a\x1b[2J\xc3\xa9\x7f.edi";
+    fs::copy_file("sample.edi", name);
+    const RunResult result = check({name, "x\x1b" + name});
+    EXPECT_EQ(result.screen,
+              replacedAll(kSampleFindings, "sample.edi", "a\\x1B[2J\xc3\xa9\\x7F.edi"));
+    EXPECT_EQ(result.errors,
+              "vhfedi: cannot read x?a?[2J\xc3\xa9?.edi: No such file or directory\n");
+    EXPECT_EQ(result.status, 66);
 }
 
 TEST_F(CheckCommand, WithoutAFileOrWithAnOptionAfterItIsABadArgument) {

@@ -4,11 +4,15 @@
 #include "edi/edi_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <unordered_map>
+#include <string>
+#include <utility>
 
 #include "edi/check_findings.h"
+#include "edi/edi_qso_record.h"
 #include "edi/header_check.h"
 #include "edi/record_check.h"
 #include "textfiles/text.h"
@@ -18,6 +22,7 @@ namespace vhfedi {
 namespace {
 
 using checking::counted;
+using checking::cut;
 using checking::equalNoCase;
 using checking::HeaderFacts;
 using checking::HeaderKeys;
@@ -25,7 +30,7 @@ using checking::keyText;
 using checking::RecordCheck;
 using checking::RecordTotals;
 using checking::shown;
-using checking::splitAt;
+using checking::shownName;
 using checking::startsNoCase;
 using checking::wholeNumber;
 
@@ -39,35 +44,60 @@ struct Line {
     LineEnd end = LineEnd::CrLf;
 };
 
-// Lines end at LF, as the robots cut them, the CR before it belonging to the line end; a file
-// that holds no LF is cut at CR.
-std::vector<Line> splitLines(std::string_view bytes) {
-    const char cut = bytes.find('\n') == std::string_view::npos ? '\r' : '\n';
-    std::vector<Line> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t found = bytes.find(cut, at);
-        const std::size_t stop = found == std::string_view::npos ? bytes.size() : found;
-        Line line{bytes.substr(at, stop - at), found == std::string_view::npos ? LineEnd::None
-                                               : cut == '\r'                   ? LineEnd::Cr
-                                                                               : LineEnd::Lf};
-        if (cut == '\n' && line.text.ends_with('\r')) {
+// Where a line begins: its first byte, and its index, 0 for the first line.
+struct LinePlace {
+    std::size_t offset = 0;
+    std::size_t index = 0;
+};
+
+// The lines of a file one after the other from one of them on. Lines end at `cut`: at LF, as the
+// robots cut them, the CR before it belonging to the line end, or at CR in a file that holds no
+// LF. Nothing is kept of a line once the next is read: a file of millions of short lines is held
+// once, as its bytes.
+class LineReader {
+public:
+    LineReader(std::string_view bytes, char cut, LinePlace from)
+        : bytes_(bytes), cut_(cut), place_(from) {}
+
+    // False after the last line.
+    bool next(Line& line) {
+        if (place_.offset >= bytes_.size()) return false;
+        const std::size_t found = bytes_.find(cut_, place_.offset);
+        const std::size_t stop = found == std::string_view::npos ? bytes_.size() : found;
+        LineEnd end = LineEnd::None;
+        if (found != std::string_view::npos) end = cut_ == '\r' ? LineEnd::Cr : LineEnd::Lf;
+        line = {bytes_.substr(place_.offset, stop - place_.offset), end};
+        if (cut_ == '\n' && line.text.ends_with('\r')) {
             line.text.remove_suffix(1);
             line.end = line.end == LineEnd::Lf ? LineEnd::CrLf : LineEnd::Cr;
         }
-        lines.push_back(line);
-        at = stop + 1;
+        place_ = {stop + 1, place_.index + 1};
+        return true;
     }
-    return lines;
-}
+    // Where the line that next() gives begins.
+    LinePlace place() const { return place_; }
+
+private:
+    std::string_view bytes_;
+    char cut_;
+    LinePlace place_;
+};
+
+// The first line of a section that does not end with CR LF.
+struct OtherLineEnd {
+    std::size_t line = 0;  // counted from 1; 0 when every line of the section ends with CR LF
+    LineEnd end = LineEnd::CrLf;
+};
 
 class Checker {
 public:
     Checker(std::string_view fileName, std::string_view bytes)
-        : fileName_(fileName), bytes_(bytes), lines_(splitLines(bytes)) {}
+        : fileName_(fileName),
+          bytes_(bytes),
+          cut_(bytes.find('\n') == std::string_view::npos ? '\r' : '\n') {}
 
     EdiCheck run() && {
-        findSections();
+        readLines();
         if (const std::string_view notEdi = notAnEdiFile(); !notEdi.empty()) {
             // Something else given by mistake: nothing in it is looked for.
             findings_.error(0, "not an EDI file: " + std::string(notEdi));
@@ -81,11 +111,59 @@ public:
             const RecordTotals totals = checkRecords(header);
             checkClaims(header, totals);
         }
-        check_.findings = std::move(findings_).byLine();
+        std::move(findings_).into(check_);
         return std::move(check_);
     }
 
 private:
+    // Each line from `from` on, up to the line of index `end`, as each(index, text).
+    template <typename Each>
+    void forEachLine(LinePlace from, std::size_t end, Each each) const {
+        LineReader lines(bytes_, cut_, from);
+        Line line;
+        for (std::size_t i = from.index; i < end && lines.next(line); ++i) each(i, line.text);
+    }
+
+    // The file read once through: its sections, its first line and its line ends.
+    void readLines() {
+        enum Section { Header, Remarks, Records };
+        bool remarksFound = false;
+        bool recordsFound = false;
+        LineReader lines(bytes_, cut_, {});
+        Line line;
+        for (LinePlace place = lines.place(); lines.next(line); place = lines.place()) {
+            const std::size_t i = place.index;
+            if (i == 0) {
+                firstLine_ = line.text;
+                headerBegin_ = line.text.starts_with('[') ? 1 : 0;
+            }
+            // The header runs from the opening line to [Remarks] or [QSORecords;N], whichever
+            // comes first; the remarks to [QSORecords;N]; the records to the end.
+            if (!recordsFound && i >= headerBegin_) {
+                if (startsNoCase(line.text, "[QSORecords")) {
+                    recordsAt_ = place;
+                    recordsFound = true;
+                } else if (!remarksFound && equalNoCase(line.text, "[Remarks]")) {
+                    remarksAt_ = place;
+                    remarksFound = true;
+                }
+            }
+            if (line.end != LineEnd::None) ++endedLines_;
+            if (line.end == LineEnd::CrLf) {
+                anyCrLf_ = true;
+                continue;
+            }
+            // [Remarks] is a section line, read as the header's lines are.
+            const Section section = recordsFound                           ? Records
+                                    : remarksFound && i > remarksAt_.index ? Remarks
+                                                                           : Header;
+            if (otherEnds_[section].line == 0) otherEnds_[section] = {i + 1, line.end};
+        }
+        lineCount_ = lines.place().index;
+        if (!recordsFound) recordsAt_ = {bytes_.size(), lineCount_};
+        if (!remarksFound) remarksAt_ = recordsAt_;
+    }
+
     // ---- The file
 
     // What the upload form refuses: a file over its size, a name without its endings.
@@ -104,95 +182,63 @@ private:
         }
     }
 
-    // The header runs from the opening line to [Remarks] or [QSORecords;N], whichever comes
-    // first; the remarks to [QSORecords;N]; the records to the end.
-    void findSections() {
-        const std::size_t count = lines_.size();
-        headerBegin_ = count > 0 && lines_[0].text.starts_with('[') ? 1 : 0;
-        recordsAt_ = count;
-        for (std::size_t i = headerBegin_; i < count; ++i) {
-            if (startsNoCase(lines_[i].text, "[QSORecords")) {
-                recordsAt_ = i;
-                break;
-            }
-        }
-        remarksAt_ = recordsAt_;
-        for (std::size_t i = headerBegin_; i < recordsAt_; ++i) {
-            if (equalNoCase(lines_[i].text, "[Remarks]")) {
-                remarksAt_ = i;
-                break;
-            }
-        }
-    }
-
     // Why the file is no EDI file at all; empty when it is one.
     std::string_view notAnEdiFile() const {
         if (bytes_.empty()) return "it is empty";
-        if (lines_[0].text != "[REG1TEST;1]" && recordsAt_ == lines_.size()) {
+        if (firstLine_ != "[REG1TEST;1]" && recordsAt_.index == lineCount_) {
             return "it neither begins with [REG1TEST;1] nor holds a [QSORecords;N] line";
         }
         return {};
     }
 
     void checkLineEnds() {
-        const auto ended = static_cast<std::size_t>(std::count_if(
-            lines_.begin(), lines_.end(), [](const Line& l) { return l.end != LineEnd::None; }));
-        const bool crLf = std::any_of(lines_.begin(), lines_.end(),
-                                      [](const Line& l) { return l.end == LineEnd::CrLf; });
-        if (ended > 0 && !crLf) {
+        if (endedLines_ > 0 && !anyCrLf_) {
             // One fault of the whole file, however many lines it holds.
-            const bool cutAtCr = bytes_.find('\n') == std::string_view::npos;
             findings_.error(1,
-                            "all " + counted(ended, "line ends", "lines end") +
-                                (cutAtCr ? " with CR alone" : " with LF alone") + ", not CR LF",
+                            "all " + counted(endedLines_, "line ends", "lines end") +
+                                (cut_ == '\r' ? " with CR alone" : " with LF alone") +
+                                ", not CR LF",
                             RobotAction::MisreadsEveryLine);
             return;
         }
+        // One finding per section, at its first line that does not end with CR LF.
         const std::string misread(robotActionText(RobotAction::MisreadsLines));
-        // [Remarks] is a section line, read as the header's lines are.
-        const std::size_t remarksBegin = remarksAt_ < recordsAt_ ? remarksAt_ + 1 : recordsAt_;
-        checkLineEnds(0, remarksBegin, FindingKind::Error, misread);
-        checkLineEnds(remarksBegin, recordsAt_, FindingKind::Warning,
-                      "a remark typed with Ctrl+Enter holds one; the robot may join the lines");
-        checkLineEnds(recordsAt_, lines_.size(), FindingKind::Error, misread);
-    }
-
-    // One finding per section, at its first line that does not end with CR LF.
-    void checkLineEnds(std::size_t begin, std::size_t end, FindingKind kind,
-                       std::string_view consequence) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const LineEnd lineEnd = lines_[i].end;
-            if (lineEnd == LineEnd::CrLf) continue;
+        const std::pair<FindingKind, std::string> told[] = {
+            {FindingKind::Error, misread},
+            {FindingKind::Warning,
+             "a remark typed with Ctrl+Enter holds one; the robot may join the lines"},
+            {FindingKind::Error, misread},
+        };
+        for (std::size_t section = 0; section < otherEnds_.size(); ++section) {
+            const auto [line, lineEnd] = otherEnds_[section];
+            if (line == 0) continue;
             const std::string_view what = lineEnd == LineEnd::Lf   ? "ends with LF alone"
                                           : lineEnd == LineEnd::Cr ? "ends with CR alone"
                                                                    : "has no line end";
-            findings_.add(
-                i + 1, kind,
-                "the line " + std::string(what) + ", not CR LF: " + std::string(consequence));
-            return;
+            findings_.add(line, told[section].first,
+                          "the line " + std::string(what) + ", not CR LF: " + told[section].second);
         }
     }
 
     // A control byte breaks a header value or a record as the robot reads it; the remarks are
     // free text and are not looked into.
-    bool hasControlByte(std::size_t index, std::string_view consequence) {
-        const std::string_view text = lines_[index].text;
+    bool hasControlByte(std::size_t line, std::string_view text, std::string_view consequence) {
         // DEL is not told here: the value's own rule judges it.
         const auto at = std::find_if(text.begin(), text.end(), [](char c) {
             const auto byte = static_cast<unsigned char>(c);
             return isControlByte(byte) && byte != 127;
         });
         if (at == text.end()) return false;
-        findings_.error(index + 1, "a control byte (code " +
-                                       std::to_string(static_cast<unsigned char>(*at)) +
-                                       ") at column " + std::to_string(at - text.begin() + 1) +
-                                       ": " + std::string(consequence));
+        findings_.error(line, "a control byte (code " +
+                                  std::to_string(static_cast<unsigned char>(*at)) + ") at column " +
+                                  std::to_string(at - text.begin() + 1) + ": " +
+                                  std::string(consequence));
         return true;
     }
 
     void checkOpeningLine() {
-        if (lines_[0].text != "[REG1TEST;1]") {
-            findings_.error(1, "the first line is " + shown(lines_[0].text) + ", not [REG1TEST;1]",
+        if (firstLine_ != "[REG1TEST;1]") {
+            findings_.error(1, "the first line is " + shown(firstLine_) + ", not [REG1TEST;1]",
                             RobotAction::RefusesFile);
         }
     }
@@ -200,20 +246,20 @@ private:
     // ---- The header, the remarks and the records
 
     void readHeader() {
-        for (std::size_t i = 0; i < remarksAt_; ++i) {
+        forEachLine({}, remarksAt_.index, [this](std::size_t i, std::string_view text) {
             // The value is read all the same: its own rules still hold.
-            hasControlByte(i, "the robot takes it into the value");
-            if (i >= headerBegin_) keys_.read(i + 1, lines_[i].text, findings_);
-        }
+            hasControlByte(i + 1, text, "the robot takes it into the value");
+            if (i >= headerBegin_) keys_.read(i + 1, text, findings_);
+        });
     }
 
     void checkSections() {
-        if (remarksAt_ == recordsAt_) {
+        if (remarksAt_.index == recordsAt_.index) {
             findings_.warning(0,
                               "no [Remarks] line: REG1TEST puts the remarks before the records, "
                               "and a robot may not take the file without them");
         }
-        if (recordsAt_ == lines_.size()) {
+        if (recordsAt_.index == lineCount_) {
             findings_.error(0,
                             "no [QSORecords;N] line: the robot finds no QSOs and refuses the file");
             return;
@@ -221,14 +267,21 @@ private:
         constexpr RobotAction refused = RobotAction::RefusesFile;
         // The records run to the end, or to a line of a section; a second [QSORecords;N] line
         // is told, and the records go on after it.
-        recordsEnd_ = lines_.size();
-        for (std::size_t i = recordsAt_ + 1; i < lines_.size(); ++i) {
-            const std::string_view text = lines_[i].text;
-            if (!text.starts_with('[')) continue;
+        LineReader lines(bytes_, cut_, recordsAt_);
+        Line line;
+        lines.next(line);
+        const std::string_view section = line.text;
+        recordsEnd_ = lineCount_;
+        for (std::size_t i = recordsAt_.index + 1; lines.next(line); ++i) {
+            const std::string_view text = line.text;
+            if (!text.starts_with('[')) {
+                ++check_.records;
+                continue;
+            }
             if (startsNoCase(text, "[QSORecords")) {
                 findings_.error(i + 1,
                                 "a second [QSORecords;N] line (the first is line " +
-                                    std::to_string(recordsAt_ + 1) + ")",
+                                    std::to_string(recordsAt_.index + 1) + ")",
                                 refused);
                 continue;
             }
@@ -239,38 +292,38 @@ private:
                     i + 1,
                     shown(text) + " after the records, where only an [END;...] line may stand",
                     refused);
-            } else if (i + 1 < lines_.size()) {
+            } else if (i + 1 < lineCount_) {
                 findings_.error(i + 2, "a line after the [END;...] line", refused);
             }
             break;
         }
-        for (std::size_t i = recordsAt_ + 1; i < recordsEnd_; ++i) {
-            if (!startsNoCase(lines_[i].text, "[QSORecords")) ++check_.records;
-        }
-        const std::string_view section = lines_[recordsAt_].text;
         const std::string_view count = section.starts_with("[QSORecords;") && section.ends_with(']')
                                            ? section.substr(12, section.size() - 13)
                                            : std::string_view();
         const std::optional<std::uint64_t> declared = wholeNumber(count);
         if (!declared) {
-            findings_.error(recordsAt_ + 1,
+            findings_.error(recordsAt_.index + 1,
                             shown(section) + " is not [QSORecords;N] with N the number of records",
                             refused);
         } else if (*declared != check_.records) {
-            findings_.error(recordsAt_ + 1,
-                            "[QSORecords;" + std::string(count) + "] with " +
+            findings_.error(recordsAt_.index + 1,
+                            "[QSORecords;" + cut(count) + "] with " +
                                 counted(check_.records, "record", "records") + " after it",
                             refused);
         }
     }
 
     RecordTotals checkRecords(HeaderFacts& header) {
-        RecordCheck records(header, findings_, check_.records);
-        for (std::size_t i = recordsAt_; i < recordsEnd_; ++i) {
-            if (hasControlByte(i, "the robot cannot read the record") || i == recordsAt_) continue;
-            if (startsNoCase(lines_[i].text, "[QSORecords")) continue;
-            records.check(i + 1, lines_[i].text);
-        }
+        // A record holds 14 ";" and a line end, 15 bytes at the least: a file of many short lines
+        // is given no room for calls it cannot hold.
+        const std::size_t recordBytes = bytes_.size() - recordsAt_.offset;
+        RecordCheck records(header, findings_,
+                            std::min(check_.records, recordBytes / kRecordFieldCount));
+        forEachLine(recordsAt_, recordsEnd_, [&](std::size_t i, std::string_view text) {
+            if (hasControlByte(i + 1, text, "the robot cannot read the record")) return;
+            if (i == recordsAt_.index || startsNoCase(text, "[QSORecords")) return;
+            records.check(i + 1, text);
+        });
         return records.totals();
     }
 
@@ -278,23 +331,22 @@ private:
 
     void checkClaims(const HeaderFacts& header, const RecordTotals& totals) {
         if (header.contestDays && !totals.qsoOnContestDay) {
-            findings_.error(
-                keys_.lineOf(kTDate),
-                keyText(kTDate) + std::string(keys_.value(kTDate)) + " holds no day of a QSO",
-                RobotAction::RefusesUpload);
+            findings_.error(keys_.lineOf(kTDate),
+                            keyText(kTDate) + cut(keys_.value(kTDate)) + " holds no day of a QSO",
+                            RobotAction::RefusesUpload);
         }
-        const std::string_view qsos = splitAt(keys_.value(kCQSOs), ';').front();
+        const std::string_view claimed = keys_.value(kCQSOs);
+        const std::string_view qsos = claimed.substr(0, claimed.find(';'));
         if (isDigits(qsos) && wholeNumber(qsos) != totals.validRecords) {
             findings_.warning(keys_.lineOf(kCQSOs),
-                              keyText(kCQSOs) + " claims " + std::string(qsos) +
+                              keyText(kCQSOs) + " claims " + cut(qsos) +
                                   " QSOs, the records hold " + std::to_string(totals.validRecords) +
                                   " that are no dupes and have a full locator: the robot counts "
                                   "them itself");
         }
         const std::string_view points = keys_.value(kCQSOP);
         if (isDigits(points) && wholeNumber(points) != totals.claimedPoints) {
-            findings_.warning(keys_.lineOf(kCQSOP), keyText(kCQSOP) + " claims " +
-                                                        std::string(points) +
+            findings_.warning(keys_.lineOf(kCQSOP), keyText(kCQSOP) + " claims " + cut(points) +
                                                         " points, the records' points add up to " +
                                                         std::to_string(totals.claimedPoints) +
                                                         ": the robot adds them itself");
@@ -310,107 +362,80 @@ private:
 
     std::string_view fileName_;
     std::string_view bytes_;
-    std::vector<Line> lines_;
-    // Indexes into lines_: the first header line, the [Remarks] line and the [QSORecords;N]
-    // line (both lines_.size() when missing), and the end of the records.
-    std::size_t headerBegin_ = 0;
-    std::size_t remarksAt_ = 0;
-    std::size_t recordsAt_ = 0;
-    std::size_t recordsEnd_ = 0;
+    char cut_;  // the byte that ends a line
+    std::size_t lineCount_ = 0;
+    std::size_t endedLines_ = 0;  // the lines that have a line end
+    bool anyCrLf_ = false;
+    std::string_view firstLine_;
+    std::size_t headerBegin_ = 0;  // the index of the first header line
+    // Where the [Remarks] line and the [QSORecords;N] line begin: the end of the file, index
+    // lineCount_, for a file without [QSORecords;N], and for a file without [Remarks] before
+    // the records the [Remarks] line where the records begin.
+    LinePlace remarksAt_;
+    LinePlace recordsAt_;
+    std::size_t recordsEnd_ = 0;  // the index after the last record
+    // The header's, the remarks' and the records'.
+    std::array<OtherLineEnd, 3> otherEnds_{};
 
     HeaderKeys keys_;
     checking::Findings findings_;
     EdiCheck check_;
 };
 
-bool isWordByte(char c) {
-    return isDigit(c) || (upperByte(c) >= 'A' && upperByte(c) <= 'Z') || c == '/';
-}
-
-// A finding with the file's values taken out of its text: quoted values, and each word of
-// letters, digits and "/" that holds a digit (numbers, calls, locators, line and column
-// numbers). Findings of one kind are one fault met again.
-std::string kindOf(const EdiFinding& finding) {
-    std::string kind = finding.kind == FindingKind::Error ? "E:" : "W:";
-    const std::string_view text = finding.text;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == '"') {
-            const std::size_t close = text.find('"', at + 1);
-            kind += "\"\"";
-            at = close == std::string_view::npos ? text.size() : close + 1;
-        } else if (isWordByte(text[at])) {
-            std::size_t end = at;
-            while (end < text.size() && isWordByte(text[end])) ++end;
-            const std::string_view word = text.substr(at, end - at);
-            if (std::any_of(word.begin(), word.end(), isDigit)) {
-                kind += '#';
-            } else {
-                kind += word;
-            }
-            at = end;
-        } else {
-            kind += text[at++];
-        }
-    }
-    return kind;
-}
-
-}  // namespace
-
-std::size_t EdiCheck::errors() const {
-    return static_cast<std::size_t>(
-        std::count_if(findings.begin(), findings.end(),
-                      [](const EdiFinding& f) { return f.kind == FindingKind::Error; }));
-}
-
-std::size_t EdiCheck::warnings() const {
-    return findings.size() - errors();
-}
-
-EdiCheck checkEdiFile(std::string_view fileName, std::string_view bytes) {
-    return Checker(fileName, bytes).run();
-}
-
-std::string findingLine(std::string_view fileName, const EdiFinding& finding) {
-    std::string line(fileName);
+std::string lineOfFinding(const std::string& name, const EdiFinding& finding) {
+    std::string line = name;
     if (finding.line > 0) line += ":" + std::to_string(finding.line);
     line += finding.kind == FindingKind::Error ? ": error: " : ": warning: ";
     return line + finding.text;
 }
 
+std::string summaryOf(const std::string& name, const EdiCheck& check) {
+    return name + ": " + counted(check.records, "QSO", "QSOs") + ", " +
+           counted(check.errors, "error", "errors") + ", " +
+           counted(check.warnings, "warning", "warnings");
+}
+
+}  // namespace
+
+EdiCheck checkEdiFile(std::string_view fileName, std::string_view bytes) {
+    return Checker(fileName, bytes).run();
+}
+
+EdiCheck tooLargeToCheck(std::uint64_t size) {
+    static_assert(kUploadLimit == 512000, "the finding writes the limit out");
+    checking::Findings findings;
+    findings.error(0, "too large to check: " + std::to_string(size) +
+                          " bytes; the robots take at most 512 000");
+    EdiCheck check;
+    std::move(findings).into(check);
+    return check;
+}
+
+std::string findingLine(std::string_view fileName, const EdiFinding& finding) {
+    return lineOfFinding(shownName(fileName), finding);
+}
+
 std::string checkSummary(std::string_view fileName, const EdiCheck& check) {
-    return std::string(fileName) + ": " + counted(check.records, "QSO", "QSOs") + ", " +
-           counted(check.errors(), "error", "errors") + ", " +
-           counted(check.warnings(), "warning", "warnings");
+    return summaryOf(shownName(fileName), check);
+}
+
+void reportLines(std::string_view fileName, const EdiCheck& check,
+                 const std::function<void(const std::string&)>& each) {
+    const std::string name = shownName(fileName);
+    for (const EdiFinding& finding : check.findings) each(lineOfFinding(name, finding) + "\n");
+    for (const CutKind& kind : check.cutKinds) {
+        each(name + ": note: " + std::to_string(kind.notShown) + " more like " +
+             (kind.lastShownLine > 0 ? "line " + std::to_string(kind.lastShownLine) + "'s"
+                                     : std::string("the last one shown")) +
+             ", not shown\n");
+    }
+    each(summaryOf(name, check) + "\n");
 }
 
 std::string checkReport(std::string_view fileName, const EdiCheck& check) {
-    constexpr std::size_t kShownOfAKind = 10;
-    struct Kind {
-        std::size_t count = 0;
-        std::size_t lastShownLine = 0;
-    };
-    std::unordered_map<std::string, std::size_t> indexOfKind;
-    std::vector<Kind> kinds;  // in the order of their first findings
     std::string report;
-    for (const EdiFinding& finding : check.findings) {
-        const auto [at, isNew] = indexOfKind.try_emplace(kindOf(finding), kinds.size());
-        if (isNew) kinds.emplace_back();
-        Kind& kind = kinds[at->second];
-        if (++kind.count > kShownOfAKind) continue;
-        report += findingLine(fileName, finding) + "\n";
-        kind.lastShownLine = finding.line;
-    }
-    for (const Kind& kind : kinds) {
-        if (kind.count <= kShownOfAKind) continue;
-        report += std::string(fileName) + ": note: " + std::to_string(kind.count - kShownOfAKind) +
-                  " more like " +
-                  (kind.lastShownLine > 0 ? "line " + std::to_string(kind.lastShownLine) + "'s"
-                                          : std::string("the last one shown")) +
-                  ", not shown\n";
-    }
-    return report + checkSummary(fileName, check) + "\n";
+    reportLines(fileName, check, [&report](const std::string& line) { report += line; });
+    return report;
 }
 
 }  // namespace vhfedi

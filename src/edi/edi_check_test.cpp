@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "edi/check_findings.h"
 #include "titlepage/catalogue.h"
 
 namespace vhfedi {
@@ -617,8 +618,8 @@ TEST(EdiCheck, TakesEveryBandOfTheTitlePageTable) {
         const std::string file = damaged({{"PBand=144 MHz", "PBand=" + band}});
         const EdiCheck check = checkEdiFile("OK1ABC.edi", file);
         const bool unknownThere = band == "50 MHz" || band == "144 GHz" || band == "248 GHz";
-        EXPECT_EQ(check.errors(), 0u) << band;
-        EXPECT_EQ(check.warnings(), unknownThere ? 1u : 0u) << band;
+        EXPECT_EQ(check.errors, 0u) << band;
+        EXPECT_EQ(check.warnings, unknownThere ? 1u : 0u) << band;
     }
 }
 
@@ -682,12 +683,109 @@ TEST(EdiCheck, ReportShowsTenFindingsOfAKind) {
     EXPECT_EQ(report.find("F:52:"), std::string::npos);
 
     // A kind of the whole file: its note has no line to name.
-    EdiCheck whole;
-    whole.findings.assign(12, {0, W, "the same"});
-    const std::string wholeReport = checkReport("F", whole);
+    checking::Findings whole;
+    for (int i = 0; i < 12; ++i) whole.warning(0, "the same");
+    EdiCheck wholeCheck;
+    std::move(whole).into(wholeCheck);
+    const std::string wholeReport = checkReport("F", wholeCheck);
     EXPECT_EQ(wholeReport.substr(wholeReport.find("F: note")),
               "F: note: 2 more like the last one shown, not shown\nF: 0 QSOs, 0 errors, 12 "
               "warnings\n");
+}
+
+// Every value from the file, quoted or not, is shown at most 40 characters long.
+TEST(EdiCheck, ValuesAreCutTo40Characters) {
+    const std::string call = "OK1" + std::string(57, 'A');
+    const std::string cutCall = call.substr(0, 40) + "...";
+    const std::string zeros(40, '0');
+    const std::string ones(40, '1');
+    checkCases({
+        {"a long call met again",
+         damaged({{"1404;OK1DOY;", "1404;" + call + ";"}, {"0512;OK1KPU;", "0512;" + call + ";"}}),
+         {{45, W, cutCall + " again (first on line 42)"}}},
+        {"a claimed count of many digits",
+         damaged({{"CQSOs=4;1", "CQSOs=" + zeros + "0000005;1"}}),
+         {{28, W, "CQSOs= claims " + zeros + "... QSOs, the records hold 4"}}},
+        {"claimed points of many digits",
+         damaged({{"CQSOP=302", "CQSOP=" + zeros + "303"}}),
+         {{29, W, "CQSOP= claims " + zeros + "... points"}}},
+        {"a long power with its unit",
+         damaged({{"SPowe=300", "SPowe=" + ones + "111W"}}),
+         {{24, W, "SPowe=\"" + ones + "...\" carries its unit: the robot reads " + ones + "..."}}},
+        {"a long power and a word",
+         damaged({{"SPowe=300", "SPowe=" + ones + "111 Watt"}}),
+         {{24, E, "the leading number only, " + ones + "... W"}}},
+        {"a record count of many digits",
+         damaged({{"[QSORecords;5]", "[QSORecords;" + zeros + "06]"}}),
+         {{40, E, "[QSORecords;" + zeros + "...] with 5 records after it"}}},
+    });
+    // A megabyte of a value gives a finding of a short line, after the file's size.
+    const EdiCheck check =
+        checkEdiFile("OK1ABC.edi", damaged({{"CQSOs=4;1", "CQSOs=" + std::string(1 << 20, '7')}}));
+    ASSERT_EQ(check.findings.size(), 2u);
+    EXPECT_NE(check.findings[1].text.find("CQSOs= claims 7777"), std::string::npos);
+    EXPECT_LT(check.findings[1].text.size(), 200u);
+}
+
+// Of one kind the first ten by line are kept, whatever order they are found in, and a line's
+// findings keep the order they were found in.
+TEST(EdiCheck, FindingsKeepTheFirstTenOfAKindByLine) {
+    checking::Findings findings;
+    for (std::size_t line = 30; line >= 11; --line) {
+        findings.warning(line, "the same at column " + std::to_string(line));
+    }
+    findings.error(7, "b");
+    findings.error(7, "a");
+    findings.warning(0, "of the whole file");
+    EdiCheck check;
+    std::move(findings).into(check);
+    ASSERT_EQ(check.findings.size(), 13u);
+    EXPECT_EQ(check.findings[0].text, "of the whole file");
+    EXPECT_EQ(check.findings[1].text, "b");
+    EXPECT_EQ(check.findings[2].text, "a");
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(check.findings[3 + i].line, 11 + i);
+    ASSERT_EQ(check.cutKinds.size(), 1u);
+    EXPECT_EQ(check.cutKinds[0].notShown, 10u);
+    EXPECT_EQ(check.cutKinds[0].lastShownLine, 20u);
+    EXPECT_EQ(check.errors, 2u);
+    EXPECT_EQ(check.warnings, 21u);
+}
+
+// A file name shows bytes 0 to 31 and 127 as \xNN in every line of the report, every other
+// byte as it is, without quotes, never cut.
+TEST(EdiCheck, FileNamesShowNoControlByte) {
+    const std::string longName = std::string(300, 'x') + ".edi";
+    const std::pair<std::string, std::string> names[] = {
+        {"a\x1b[2J.edi", "a\\x1B[2J.edi"},
+        {"new\nline\r\t.edi", "new\\x0Aline\\x0D\\x09.edi"},
+        {std::string("nul\0\x7f.edi", 9), "nul\\x00\\x7F.edi"},
+        {"P\xc5\x99\xc3\xadli\xc5\xa1 \"m\xc5\xaf\xc4\x8f\".edi",
+         "P\xc5\x99\xc3\xadli\xc5\xa1 \"m\xc5\xaf\xc4\x8f\".edi"},
+        {"\xff\x80.edi", "\xff\x80.edi"},
+        {longName, longName},
+    };
+    checking::Findings findings;
+    for (int i = 0; i < 11; ++i) findings.warning(3, "the same");
+    EdiCheck check;
+    std::move(findings).into(check);
+    for (const auto& [name, shown] : names) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(findingLine(name, {12, E, "what"}), shown + ":12: error: what");
+        EXPECT_EQ(checkSummary(name, check), shown + ": 0 QSOs, 0 errors, 11 warnings");
+        std::string expected;
+        for (int i = 0; i < 10; ++i) expected += shown + ":3: warning: the same\n";
+        expected += shown + ": note: 1 more like line 3's, not shown\n" + shown +
+                    ": 0 QSOs, 0 errors, 11 warnings\n";
+        EXPECT_EQ(checkReport(name, check), expected);
+    }
+}
+
+// A file over 64 MiB has one finding, of its size.
+TEST(EdiCheck, TooLargeToCheck) {
+    const EdiCheck check = tooLargeToCheck(70'000'000);
+    EXPECT_EQ(checkReport("big.edi", check),
+              "big.edi: error: too large to check: 70000000 bytes; the robots take at most 512 "
+              "000\nbig.edi: 0 QSOs, 1 error, 0 warnings\n");
 }
 
 TEST(EdiCheck, LinesAndSummary) {
@@ -695,7 +793,8 @@ TEST(EdiCheck, LinesAndSummary) {
     EXPECT_EQ(findingLine("logs/x.LOG", {0, W, "what"}), "logs/x.LOG: warning: what");
     EdiCheck check;
     check.records = 1;
-    check.findings = {{1, E, "a"}, {2, W, "b"}, {3, W, "c"}};
+    check.errors = 1;
+    check.warnings = 2;
     EXPECT_EQ(checkSummary("f", check), "f: 1 QSO, 1 error, 2 warnings");
     // Values are shown without the bytes a terminal would act on.
     const EdiCheck shown = checkEdiFile("f.edi", damaged({{"PBand=144 MHz", "PBand=\x1b[2J\xe9"}}));

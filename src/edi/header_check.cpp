@@ -16,8 +16,7 @@ void HeaderKeys::read(std::size_t line, std::string_view text, Findings& finding
         const std::string_view expected = ediKey(number).text;
         if (!equalNoCase(key, expected)) continue;
         if (key != expected) {
-            findings.error(line, "the key " + std::string(key) + " is spelled " +
-                                     std::string(expected) +
+            findings.error(line, "the key " + cut(key) + " is spelled " + std::string(expected) +
                                      " where the robot looks it up: the robot does not find it");
         }
         std::optional<KeyLine>& slot = keys_[static_cast<std::size_t>(number - 1)];
@@ -81,7 +80,13 @@ public:
         checkHomeBbs(kRHBBS);
         checkPower(kSPowe);
         for (int key : {kCQSOs, kCQSOP, kCWWLs, kCToSc}) checkNumbers(key);
-        facts_.odx = splitAt(value(kCODXC), ';');
+        const std::string_view odx = value(kCODXC);
+        if (std::count(odx.begin(), odx.end(), ';') == 2) {
+            const std::size_t first = odx.find(';');
+            const std::size_t second = odx.find(';', first + 1);
+            facts_.odx = {odx.substr(0, first), odx.substr(first + 1, second - first - 1),
+                          odx.substr(second + 1)};
+        }
         return std::move(facts_);
     }
 
@@ -119,7 +124,7 @@ private:
         std::optional<int> to = from;
         if (second.empty()) {
             findings_.warning(line, keyText(key) + " has no second date: the robot has only " +
-                                        std::string(first) + " to match the days of the QSOs with");
+                                        cut(first) + " to match the days of the QSOs with");
         } else {
             to = calendarDate(second);
             if (!to) {
@@ -170,7 +175,7 @@ private:
             if (wanted != upper(known.designation)) continue;
             if (!known.czechRobotKnowsIt) {
                 findings_.warning(lineOf(key),
-                                  keyText(key) + std::string(band) +
+                                  keyText(key) + cut(band) +
                                       ": the Czech robot does not know this band and refuses the "
                                       "file; other robots take it");
             }
@@ -200,25 +205,31 @@ private:
         while (number.ends_with(' ')) number.remove_suffix(1);
         if (watts && isDecimalNumber(number)) {
             findings_.warning(lineOf(key), keyText(key) + shown(power) +
-                                               " carries its unit: the robot reads " +
-                                               std::string(number));
+                                               " carries its unit: the robot reads " + cut(number));
             return;
         }
         const std::string_view leading = leadingDecimal(power);
-        findings_.error(
-            lineOf(key),
-            keyText(key) + shown(power) + " is not a number: the robot reads " +
-                (leading.empty() ? std::string("no number from it")
-                                 : "the leading number only, " + std::string(leading) + " W"));
+        findings_.error(lineOf(key),
+                        keyText(key) + shown(power) + " is not a number: the robot reads " +
+                            (leading.empty() ? std::string("no number from it")
+                                             : "the leading number only, " + cut(leading) + " W"));
     }
 
     void checkNumbers(int key) {
-        const std::vector<std::string_view> parts = splitAt(value(key), ';');
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (parts[i].empty() || isDigits(parts[i])) continue;
-            findings_.error(lineOf(key), "value " + std::to_string(i + 1) + " of " + keyText(key) +
-                                             ", " + shown(parts[i]) +
-                                             ", is not a number: the robot cannot read the count");
+        // The parts between the ";"s one after the other: a value of millions of them is not
+        // split into a list.
+        std::string_view rest = value(key);
+        for (std::size_t number = 1;; ++number) {
+            const std::size_t end = std::min(rest.find(';'), rest.size());
+            const std::string_view part = rest.substr(0, end);
+            if (!part.empty() && !isDigits(part)) {
+                findings_.error(lineOf(key),
+                                "value " + std::to_string(number) + " of " + keyText(key) + ", " +
+                                    shown(part) +
+                                    ", is not a number: the robot cannot read the count");
+            }
+            if (end == rest.size()) return;
+            rest.remove_prefix(end + 1);
         }
     }
 

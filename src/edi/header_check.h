@@ -47,7 +47,8 @@ struct OwnLocator {
 struct HeaderFacts {
     std::optional<std::pair<int, int>> contestDays;  // TDate as calendarDate numbers
     std::optional<OwnLocator> own;                   // when PWWLo is a full locator
-    std::vector<std::string_view> odx;               // the parts of CODXC: call, locator, points
+    // The parts of CODXC, call, locator and points, when it has these three.
+    std::vector<std::string_view> odx;
 };
 
 // The values' rules, in key order.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 
 #include "conversion/scoring.h"
 #include "edi/edi_qso_record.h"
@@ -109,11 +110,14 @@ void RecordCheck::checkPoints(std::size_t line, std::string_view locator, std::s
                       ruleOf(RecordField::Points).action);
 }
 
+std::size_t RecordCheck::NoCaseHash::operator()(std::string_view call) const {
+    return std::hash<std::string>()(upper(call));
+}
+
 void RecordCheck::checkRepeat(std::size_t line, std::string_view call) {
-    const auto [first, isNew] = calls_.try_emplace(upper(call), line);
+    const auto [first, isNew] = calls_.try_emplace(call, line);
     if (isNew) return;
-    findings_.warning(line, std::string(call) + " again (first on line " +
-                                std::to_string(first->second) +
+    findings_.warning(line, cut(call) + " again (first on line " + std::to_string(first->second) +
                                 ") without the dupe mark D: the robot scores the repeat by the "
                                 "contest's rules, often 0");
 }

@@ -25,13 +25,14 @@ struct RecordTotals {
 
 class RecordCheck {
 public:
-    // `records`: how many records the file holds.
-    RecordCheck(HeaderFacts& header, Findings& findings, std::size_t records)
+    // `calls`: how many calls the file may hold, room made for them at once.
+    RecordCheck(HeaderFacts& header, Findings& findings, std::size_t calls)
         : header_(header), findings_(findings) {
-        calls_.reserve(records);
+        calls_.reserve(calls);
     }
 
-    // One record line, `line` its number in the file.
+    // One record line, `line` its number in the file; the text stays where it is while the
+    // check lasts.
     void check(std::size_t line, std::string_view text);
 
     const RecordTotals& totals() const { return totals_; }
@@ -46,7 +47,16 @@ private:
     HeaderFacts& header_;
     Findings& findings_;
     RecordTotals totals_;
-    std::unordered_map<std::string, std::size_t> calls_;  // upper-cased, to its first line
+    // A call in any case, as the robot upper-cases calls before it compares them.
+    struct NoCaseHash {
+        std::size_t operator()(std::string_view call) const;
+    };
+    struct NoCaseEqual {
+        bool operator()(std::string_view a, std::string_view b) const { return equalNoCase(a, b); }
+    };
+    // Each call to the line it is first on, as it stands in the file: one entry per call, none
+    // per record.
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> calls_;
 };
 
 }  // namespace vhfedi::checking

@@ -520,16 +520,27 @@ bool fileExists(const std::string& name, Disk& disk) {
     return error != ENOENT && error != ENOTDIR;
 }
 
-std::string readWholeFile(const std::string& name, Disk& disk) {
-    const FileDescriptor fd = openForReading(name, disk);
+WholeFile::WholeFile(const std::string& name, Disk& disk)
+    : name_(name), fd_(openForReading(name, disk)) {
+    if (const int error = fd_.sizeOf(size_)) throw fileError(name, error);
+}
+
+std::string WholeFile::read() {
     std::string bytes;
+    // Room for the bytes at once, not grown as they come: the file is held once, not twice
+    // while its room is moved.
+    bytes.reserve(size_);
     char block[64 * 1024];
     for (;;) {
         std::size_t count = 0;
-        if (const int error = fd.read(block, sizeof block, count)) throw fileError(name, error);
+        if (const int error = fd_.read(block, sizeof block, count)) throw fileError(name_, error);
         if (count == 0) return bytes;
         bytes.append(block, count);
     }
+}
+
+std::string readWholeFile(const std::string& name, Disk& disk) {
+    return WholeFile(name, disk).read();
 }
 
 void replaceWholeFile(const std::string& name, std::string_view bytes, Disk& disk) {

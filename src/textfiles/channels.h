@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
     int read(char* into, std::size_t size, std::size_t& count) const;
     int write(const char* bytes, std::size_t size, std::size_t& count) const;
     int sync() const;
+    int sizeOf(std::uint64_t& size) const { return disk_->sizeOf(fd_, size); }
     // Closes the file; the errno of a failed close, 0 on success.
     int close();
 
@@ -218,6 +220,24 @@ private:
 // Whether there is a file (or a folder, or anything else) of that name; a name the system cannot
 // look at for another reason than its absence counts as there, for its open to tell why.
 bool fileExists(const std::string& name, Disk& disk = systemDisk());
+
+// A plain file opened to be read whole, its size known before a byte of it is read: a reader
+// that holds the whole file can refuse one too large first.
+class WholeFile {
+public:
+    // Error 53 when the file does not exist.
+    explicit WholeFile(const std::string& name, Disk& disk = systemDisk());
+
+    // In bytes, as the system gave it when the file was opened.
+    std::uint64_t size() const { return size_; }
+    // Every byte, a character 26 and what follows it included.
+    std::string read();
+
+private:
+    std::string name_;  // for the errors
+    FileDescriptor fd_;
+    std::uint64_t size_ = 0;
+};
 
 // Every byte of a plain file, a character 26 and what follows it included; error 53 when the
 // file does not exist.

@@ -1,5 +1,5 @@
 // Channels on real files: item and line reading, line ends, Ctrl-Z, and write failures; whole
-// files read and replaced.
+// files read and replaced, and read on the fake disk where its size cannot be had.
 #include "textfiles/channels.h"
 
 #include <fcntl.h>
@@ -374,6 +374,27 @@ TEST(WholeFiles, ReadEveryByte) {
     std::filesystem::create_directory("folder.txt");
     EXPECT_EQ(errorOf([] { readWholeFile("missing.txt"); }), kFileNotFound);
     EXPECT_EQ(errorOf([] { readWholeFile("folder.txt"); }), kPathFileAccessError);
+}
+
+// The size comes before a byte is read, so that a reader can refuse a file too large; a size
+// the system cannot give is the file's error, and the file is closed.
+TEST(WholeFiles, SizeBeforeTheBytes) {
+    testing::FakeDisk disk;
+    disk.files["in.edi"] = std::string(1000, 'x');
+    disk.mostPerRead = 7;
+    {
+        WholeFile file("in.edi", disk);
+        EXPECT_EQ(file.size(), 1000u);
+        EXPECT_EQ(file.read(), std::string(1000, 'x'));
+    }
+    disk.fail(testing::FakeDisk::Call::SizeOf, "in.edi", EIO);
+    try {
+        WholeFile file("in.edi", disk);
+        ADD_FAILURE() << "opened";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.description(), "in.edi: Input/output error");
+    }
+    EXPECT_EQ(disk.openCount(), 0u);
 }
 
 // The file is its old self or its new self, never a part; the temporary file never stays.

@@ -84,6 +84,13 @@ int SystemDisk::status(const std::string& name) {
     return errnoOf(::stat(name.c_str(), &info));
 }
 
+int SystemDisk::sizeOf(int fd, std::uint64_t& size) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return errno;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
 Disk& systemDisk() {
     // It holds nothing that changes: one for the whole process.
     static SystemDisk disk;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace vhfedi {
@@ -46,6 +47,8 @@ public:
     virtual int status(const std::string& name) = 0;
     // The signal that arrived to end the run, 0 when none.
     virtual int pendingSignal() const = 0;
+    // The size of the open file in bytes, as the system keeps it.
+    virtual int sizeOf(int fd, std::uint64_t& size) = 0;
 };
 
 // The files of the system, in the folder the run works in.
@@ -63,6 +66,7 @@ public:
     int rename(const std::string& from, const std::string& to) override;
     int unlink(const std::string& name) override;
     int status(const std::string& name) override;
+    int sizeOf(int fd, std::uint64_t& size) override;
     int pendingSignal() const override {
         return signals_ != nullptr ? signals_->pendingSignal() : 0;
     }

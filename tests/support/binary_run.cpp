@@ -145,6 +145,14 @@ void BinaryRun::closeFd(int& fd) {
     fd = -1;
 }
 
+bool memoryLimitHolds() {
+#ifdef VHFEDI_TEST_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
+
 RunResult runBinary(const std::string& keys, const RunOptions& options) {
     BinaryRun run(options);
     run.send(keys);

@@ -80,4 +80,8 @@ private:
 // A whole run with every key given at once.
 RunResult runBinary(const std::string& keys, const RunOptions& options = {});
 
+// False when the binary is built with AddressSanitizer: RunOptions::memoryLimit is not set then,
+// and a test of what the binary does short of memory has nothing to see.
+bool memoryLimitHolds();
+
 }  // namespace vhfedi::testing

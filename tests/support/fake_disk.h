@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <functional>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
@@ -19,7 +20,7 @@ namespace vhfedi::testing {
 
 class FakeDisk : public Disk {
 public:
-    enum class Call { OpenForReading, Create, Read, Write, Sync, Close, Rename, Unlink, Status };
+    enum class Call { OpenForReading, Create, Read, Write, Sync, Close, Rename, Unlink, Status, SizeOf };
 
     std::map<std::string, std::string> files;
     std::set<std::string> folders;  // names that open as folders, not as files
@@ -106,6 +107,13 @@ public:
         return files.contains(name) || folders.contains(name) ? 0 : ENOENT;
     }
     int pendingSignal() const override { return signal; }
+    int sizeOf(int fd, std::uint64_t& size) override {
+        const OpenFile* file = find(fd);
+        if (file == nullptr) return EBADF;
+        if (const int error = failure(Call::SizeOf, file->name)) return error;
+        size = files[file->name].size();
+        return 0;
+    }
 
 private:
     struct OpenFile {
