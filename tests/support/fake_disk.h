@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -20,7 +20,18 @@ namespace vhfedi::testing {
 
 class FakeDisk : public Disk {
 public:
-    enum class Call { OpenForReading, Create, Read, Write, Sync, Close, Rename, Unlink, Status, SizeOf };
+    enum class Call {
+        OpenForReading,
+        Create,
+        Read,
+        Write,
+        Sync,
+        Close,
+        Rename,
+        Unlink,
+        Status,
+        SizeOf
+    };
 
     std::map<std::string, std::string> files;
     std::set<std::string> folders;  // names that open as folders, not as files
