@@ -83,7 +83,13 @@ std::vector<N6trQso> contestQsos(bool twoBands) {
         qso.receivedReport = row.received;
         qso.receivedSerial = std::to_string(static_cast<int>(qsos.size()) * 7 + 3);
         qso.locator = row.locator;
-        if (!worked.insert({row.band, row.call}).second) qso.dupeMark = "*DUPE*";
+        // The logger writes the points on every QSO line, 0 on a dupe; the runs measure the
+        // distances instead.
+        qso.points = "1";
+        if (!worked.insert({row.band, row.call}).second) {
+            qso.dupeMark = "*DUPE*";
+            qso.points = "0";
+        }
         qsos.push_back(qso);
     }
     return qsos;

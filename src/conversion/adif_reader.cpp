@@ -472,8 +472,12 @@ void AdifReader::takeRecord() {
     qso.sentField = reportAndSerial(text(kRstSent), std::string_view(sent.data(), sent.size()));
     qso.receivedField =
         reportAndSerial(text(kRstRcvd), std::string_view(received.data(), received.size()));
+    // An N6TR line holds the points after the locator's six columns, so the locator is read as
+    // all six of them, a shorter grid blank-padded.
     char locator[6];
-    qso.locator = std::string_view(locator, upperInto(text(kGridsquare), locator, sizeof locator));
+    qso.locator.assignFixed(
+        std::string_view(locator, upperInto(text(kGridsquare), locator, sizeof locator)),
+        sizeof locator);
 
     const std::uint32_t when = *day * 86400 + *seconds;
     order_.push_back(static_cast<std::uint64_t>(when) << 32 | place);
@@ -553,11 +557,7 @@ void AdifReader::markDupes() {
     for (std::size_t k = 1; k < keys.size(); ++k) {
         if (keys[k].first == keys[k - 1].first &&
             keys[k].second >> 32 == keys[k - 1].second >> 32) {
-            QsoRecord& dupe = qsos_[keys[k].second & 0xFFFFFFFFu];
-            dupe.dupeMarked = true;
-            // On the N6TR line of a dupe the mark's text follows the locator's columns, so the
-            // locator is read as all six of them, a shorter grid blank-padded.
-            dupe.locator.appendBlanks(dupe.locator.kCapacity - dupe.locator.size());
+            qsos_[keys[k].second & 0xFFFFFFFFu].dupeMarked = true;
         }
     }
 }

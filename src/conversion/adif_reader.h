@@ -46,8 +46,9 @@ public:
     // Whether the file held an <EOR>: a file without one is no ADIF log.
     bool heldEor() const { return heldEor_; }
     // After finish(): the QSOs in time order (QSO_DATE, then TIME_ON with its seconds; equal times
-    // in the file's order), each as parseQsoLine gives it for the same QSO: dupe-marked when its
-    // call was worked earlier in that order on the same band, and without logged points.
+    // in the file's order), each as parseQsoLine gives it for the logger's line of the same QSO
+    // (which always holds the points after the locator's six columns): dupe-marked when its call
+    // was worked earlier in that order on the same band, and without logged points.
     const std::deque<QsoRecord>& qsos() const { return qsos_; }
     // After finish(): CONTEST_ID of the first QSO in time order, its double quotes removed, up to
     // its first comma or byte 10, 13 or 26, blanks at both ends removed. Empty when there is none:

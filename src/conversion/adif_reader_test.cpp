@@ -199,8 +199,8 @@ TEST(AdifReader, FieldsOfTheQso) {
         {"a small grid", {{"GRIDSQUARE", "jo70ab"}}, [](QsoRecord&) {}},
         {"a 4-character grid is partial",
          {{"GRIDSQUARE", "JO70"}},
-         [](QsoRecord& q) { q.locator = "JO70"; }},
-        {"no grid", {{"GRIDSQUARE", std::nullopt}}, [](QsoRecord& q) { q.locator = ""; }},
+         [](QsoRecord& q) { q.locator = "JO70  "; }},
+        {"no grid", {{"GRIDSQUARE", std::nullopt}}, [](QsoRecord& q) { q.locator = "      "; }},
         {"TIME_ON with seconds", {{"TIME_ON", "142359"}}, [](QsoRecord&) {}},
         {"a small call", {{"CALL", "ok1abc/p"}}, [](QsoRecord& q) { q.call = "OK1ABC/P   "; }},
         {"a call of 11", {{"CALL", "OK1ABC/P/MM"}}, [](QsoRecord& q) { q.call = "OK1ABC/P/MM"; }},
@@ -561,8 +561,7 @@ TEST(AdifReader, TheSameRecordsAsTheN6trLinesOfTheSameQsos) {
         {.band = "10G", .year = "24", .hour = "23", .minute = "59", .call = "DL0GTH"},
         {.band = "24G", .year = "24", .hour = "23", .minute = "59", .call = "DL0GTH"},
         {.band = "3GH", .year = "79", .sentSerial = "", .call = "S51ABC"},
-        // Dupes with a short grid and without one: the mark's text stands after the locator's
-        // columns, which the line then holds whole, blank-padded.
+        // Dupes with a short grid and without one.
         {.band = "3GH",
          .year = "79",
          .minute = "30",
@@ -578,15 +577,20 @@ TEST(AdifReader, TheSameRecordsAsTheN6trLinesOfTheSameQsos) {
     };
     std::string file = "<ADIF_VER:5>3.1.4<EOH>\r\n";
     for (const N6trQso& qso : qsos) file += testing::adifRecord(qso);
+    // The logger writes the points on every QSO line, after the locator's columns; ADIF has none.
+    std::vector<N6trQso> lines = qsos;
+    for (N6trQso& qso : lines) qso.points = qso.dupeMark.empty() ? "120" : "0";
     const AdifReader reader = read(file);
     ASSERT_EQ(reader.qsos().size(), qsos.size());
     MonthDigits month;
     for (std::size_t k = 0; k < qsos.size(); ++k) {
-        const std::string line = testing::n6trLine(qsos[k]).substr(2);
-        EXPECT_EQ(reader.qsos()[k], parseQsoLine(line, findStartColumn(line).value(), month));
+        const std::string line = testing::n6trLine(lines[k]).substr(2);
         SCOPED_TRACE(line);
-        const QsoRecord fromLine = parseQsoLine(line, findStartColumn(line).value(), month);
+        QsoRecord fromLine = parseQsoLine(line, findStartColumn(line).value(), month);
         const QsoRecord& fromAdif = reader.qsos()[k];
+        EXPECT_TRUE(fromAdif.loggedPoints.view().empty());
+        fromLine.loggedPoints.clear();
+        EXPECT_EQ(fromAdif, fromLine);
         EXPECT_EQ(fromAdif.band, fromLine.band);
         EXPECT_EQ(fromAdif.date, fromLine.date);
         EXPECT_EQ(fromAdif.hour, fromLine.hour);
@@ -596,7 +600,6 @@ TEST(AdifReader, TheSameRecordsAsTheN6trLinesOfTheSameQsos) {
         EXPECT_EQ(fromAdif.receivedField, fromLine.receivedField);
         EXPECT_EQ(fromAdif.locator, fromLine.locator);
         EXPECT_EQ(fromAdif.dupeMarked, fromLine.dupeMarked);
-        EXPECT_EQ(fromAdif.loggedPoints, fromLine.loggedPoints);
     }
 }
 
