@@ -171,10 +171,12 @@ std::string logFile(int lines, bool adif = false) {
             static_cast<char>('A' + random() % 24), static_cast<char>('A' + random() % 24)};
         const auto receivedSerial = static_cast<int>(random() % 2000);
         const auto points = static_cast<int>(random() % 1200);
+        // A QSO a minute, in time order, as a logger writes them; months of 28 days.
+        const int contestDay = i / 1440;
         const testing::N6trQso qso{.mode = i % 3 ? "CW" : "SSB",
-                                   .day = twoDigits(1 + (i / 1440) % 28),
-                                   .month = months[(i / 40000) % 12],
-                                   .year = "24",
+                                   .day = twoDigits(1 + contestDay % 28),
+                                   .month = months[contestDay / 28 % 12],
+                                   .year = twoDigits(24 + contestDay / (28 * 12)),
                                    .hour = twoDigits((i / 60) % 24),
                                    .minute = twoDigits(i % 60),
                                    .sentSerial = std::to_string(i % 10000),
