@@ -198,15 +198,6 @@ bool isSerial(std::string_view serial) {
     return !serial.empty() && serial.size() <= 4 && isDigits(serial);
 }
 
-// A serial of up to four characters in the four-character column of an N6TR line,
-// right-aligned; blanks when absent.
-std::array<char, 4> serialColumn(std::string_view serial) {
-    std::array<char, 4> column;
-    column.fill(' ');
-    std::copy(serial.begin(), serial.end(), column.end() - serial.size());
-    return column;
-}
-
 // Up to `size` characters of `text`, upper-cased, into `out`; their count.
 std::size_t upperInto(std::string_view text, char* out, std::size_t size) {
     const std::size_t count = std::min(text.size(), size);
@@ -467,11 +458,9 @@ void AdifReader::takeRecord() {
     char upperCased[kCallWidth];
     qso.call.assignFixed(
         std::string_view(upperCased, upperInto(call->view(), upperCased, kCallWidth)), kCallWidth);
-    const std::array<char, 4> sent = serialColumn(text(static_cast<Field>(sentSerial)));
-    const std::array<char, 4> received = serialColumn(text(static_cast<Field>(receivedSerial)));
-    qso.sentField = reportAndSerial(text(kRstSent), std::string_view(sent.data(), sent.size()));
-    qso.receivedField =
-        reportAndSerial(text(kRstRcvd), std::string_view(received.data(), received.size()));
+    // The serial rule reads the digits as it reads a serial column, whose blanks it passes over.
+    qso.sentField = reportAndSerial(text(kRstSent), text(static_cast<Field>(sentSerial)));
+    qso.receivedField = reportAndSerial(text(kRstRcvd), text(static_cast<Field>(receivedSerial)));
     // An N6TR line holds the points after the locator's six columns, so the locator is read as
     // all six of them, a shorter grid blank-padded.
     char locator[6];
