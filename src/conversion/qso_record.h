@@ -44,9 +44,7 @@ public:
     // The text cut or blank-padded on the right to exactly `width` characters.
     FixedText& appendFixed(std::string_view text, std::size_t width) {
         char* out = room(width);
-        const std::size_t length = std::min(text.size(), width);
-        std::copy_n(text.begin(), length, out);
-        std::fill(out + length, out + width, ' ');
+        for (std::size_t k = 0; k < width; ++k) out[k] = k < text.size() ? text[k] : ' ';
         return *this;
     }
     // `*this` becomes the text cut or blank-padded on the right to exactly `width` characters.
