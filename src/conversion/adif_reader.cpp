@@ -495,11 +495,6 @@ void AdifReader::finish() {
 }
 
 void AdifReader::putInTimeOrder() {
-    // Loggers export in time order or in its reverse; the first needs no moving at all.
-    if (std::is_sorted(order_.begin(), order_.end())) {
-        std::vector<std::uint64_t>().swap(order_);
-        return;
-    }
     std::sort(order_.begin(), order_.end());
     // Place p takes the QSO that order_[p] names, a cycle of places at a time; a place filled is
     // marked in order_, which no QSO's number can equal.
