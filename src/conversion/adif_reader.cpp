@@ -87,8 +87,8 @@ constexpr std::uint64_t nameKey(const PackedName& name) {
 }
 
 // The fewest slots in which the read fields' names fall each in a slot of its own by nameKey:
-// finding a name takes one division and one comparison, not a comparison with every name (which
-// took a tenth of the reading of a long log).
+// finding a name takes one division and one comparison, not a comparison with every name (the
+// bench's notes say what that saves).
 constexpr std::size_t kSlots = [] {
     for (std::size_t slots = kFieldsRead;; ++slots) {
         std::array<bool, 1024> taken{};
