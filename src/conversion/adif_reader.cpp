@@ -77,10 +77,6 @@ constexpr char nameByte(char c) {
     return kNameBytes[static_cast<unsigned char>(c)];
 }
 
-constexpr char lowerByte(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // A field's name as one number, for finding it in kSlotFields.
 constexpr std::uint64_t nameKey(const PackedName& name) {
     return name[0] ^ name[1];
@@ -212,8 +208,8 @@ AdifReader::AdifReader() {
     for (const Band& band : bands()) {
         if (band.adifBand.empty()) continue;
         const FixedText<5> bandField = mapBand(band.n6trPrefix);
-        knownBands_.push_back(
-            {code8(band.adifBand), band.lowestMHz, band.highestMHz, bandField, code8(bandField)});
+        knownBands_.push_back({code8(upper(band.adifBand)), band.lowestMHz, band.highestMHz,
+                               bandField, code8(bandField)});
     }
 }
 
@@ -422,11 +418,11 @@ void AdifReader::takeRecord() {
     }
     const KnownBand* band = nullptr;
     if (const Value* const named = field(kBand)) {
-        char lower[8];
+        char upperBand[8];
         const std::string_view given = whole(*named);
-        if (given.size() <= sizeof lower) {
-            std::transform(given.begin(), given.end(), lower, lowerByte);
-            const std::uint64_t wanted = code8(std::string_view(lower, given.size()));
+        if (given.size() <= sizeof upperBand) {
+            const std::uint64_t wanted =
+                code8(std::string_view(upperBand, upperInto(given, upperBand, sizeof upperBand)));
             for (const KnownBand& known : knownBands_) {
                 if (known.adifBandCode == wanted) band = &known;
             }

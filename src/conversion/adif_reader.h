@@ -112,8 +112,8 @@ private:
     std::array<Value, kFieldCount> values_;
     std::size_t recordCount_ = 0;
 
-    // A band of the band table that ADIF logs are read on: its BAND value, FREQ range and the
-    // band field it gives; the texts also as numbers that compare in one step.
+    // A band of the band table that ADIF logs are read on: its BAND value upper-cased, FREQ range
+    // and the band field it gives; the texts also as numbers that compare in one step.
     struct KnownBand {
         std::uint64_t adifBandCode;
         int lowestMHz;

@@ -262,8 +262,8 @@ void readAdifLog(InputFile& input, const std::string& file, AdifReader& reader) 
 }
 
 std::string adifSkipLine(const std::string& file, const AdifReader& reader) {
+    if (!reader.firstSkip()) return {};
     const std::size_t count = reader.skippedCount();
-    if (count == 0 || !reader.firstSkip()) return {};
     const AdifSkip& first = *reader.firstSkip();
     return "vhfedi: " + shownOnStderr(file) + ": " + std::to_string(count) +
            (count == 1 ? " ADIF record skipped; the first, record "
