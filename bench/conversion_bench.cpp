@@ -38,15 +38,14 @@
 //   instead of the call's characters compared as text: 15 % with the dupe sheet.
 // - The ADIF reader, measured on the ADIF log of 10^6 records (floor: 1 M records/s without the
 //   dupe sheet, and a peak RSS at most 100 bytes a record above the .dat run's). Its field names
-//   found by one division into slots instead of compared with each name: 9 %, kept for the
-//   floor (without it 1.0 M records/s). Its short data copied sixteen bytes at a step and the
-//   day of a QSO_DATE kept for the records after it with the same date: together 5 % (0.960 s
-//   against 0.914 s), kept for the floor (without them about 1.02 M records/s, within the
-//   noise of it). The build that kept these gave 1.09 M records/s and 78.7 MiB.
+//   found by one division into slots instead of compared with each name: 7 %, kept for the
+//   floor (without it 1.00 M records/s, its slowest runs 0.98 M). The build that kept it gave
+//   1.04 M records/s and 78.7 MiB.
 // Removed, as they saved less in wall time: the items read in place in the input buffer instead
 // of copied into a string (6 to 8 %); the output buffer as raw memory with its own growth
-// instead of a std::string (none); the ADIF reader's test for a file already in time order
-// (2 %).
+// instead of a std::string (none); in the ADIF reader, the test for a file already in time
+// order (2 %), and the short data copied sixteen bytes at a step with the day of a QSO_DATE
+// kept for the records after it of the same date (3 % together).
 // Tried and not kept: the .log line written straight into the output buffer instead of through a
 // string (1 %); the serial field read as one word with bit masks (0.3 % of the instructions);
 // the screen's line-end search and the transcript's copy eight bytes at a time (4 % of the

@@ -234,15 +234,7 @@ void AdifReader::feed(std::string_view block) {
                 if (dataTarget_ < kFieldCount) {
                     Value& value = values_[dataTarget_];
                     const std::size_t kept = std::min(count, kKeptBytes - value.keptSize);
-                    char* const into = value.kept.data() + value.keptSize;
-                    // Most data are short: copied sixteen bytes at a time where the block and
-                    // the room allow, the bytes past them overwritten later or never read.
-                    if (kept <= 16 && end - at >= 16 &&
-                        value.keptSize + std::size_t{16} <= kKeptBytes) {
-                        std::memcpy(into, at, 16);
-                    } else {
-                        std::copy_n(at, kept, into);
-                    }
+                    std::copy_n(at, kept, value.kept.data() + value.keptSize);
                     value.keptSize = static_cast<std::uint8_t>(value.keptSize + kept);
                 }
                 at += count;
@@ -370,16 +362,8 @@ void AdifReader::takeRecord() {
     if (call == nullptr) return skip([] { return std::string("no CALL"); });
     const Value* const date = field(kQsoDate);
     if (date == nullptr) return skip([] { return std::string("no QSO_DATE"); });
-    // Most records have the date of the record before.
     const std::string_view yyyymmdd = whole(*date);
-    std::optional<std::uint32_t> day;
-    if (yyyymmdd.size() == lastDate_.size()) {
-        if (yyyymmdd != std::string_view(lastDate_.data(), lastDate_.size())) {
-            lastDay_ = daysFrom1980(yyyymmdd);
-            std::copy(yyyymmdd.begin(), yyyymmdd.end(), lastDate_.begin());
-        }
-        day = lastDay_;
-    }
+    const std::optional<std::uint32_t> day = daysFrom1980(yyyymmdd);
     if (!day) return skip([&] { return "QSO_DATE " + shown(date->view()) + " is not a day"; });
     const Value* const time = field(kTimeOn);
     if (time == nullptr) return skip([] { return std::string("no TIME_ON"); });

@@ -123,10 +123,6 @@ private:
     };
     std::vector<KnownBand> knownBands_;
 
-    // The last eight-character QSO_DATE read and its day (days from 1980), if it is one.
-    std::array<char, 8> lastDate_{};
-    std::optional<std::uint32_t> lastDay_;
-
     std::deque<QsoRecord> qsos_;  // in the file's order until finish()
     // Per QSO until finish(): its time in seconds from 1980 in the upper half, its place in the
     // file's order in the lower: sorting the numbers gives the time order, equal times in the
