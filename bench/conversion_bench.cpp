@@ -40,7 +40,7 @@
 //   dupe sheet, and a peak RSS at most 100 bytes a record above the .dat run's). Its field names
 //   found by one division into slots instead of compared with each name: 7 %, kept for the
 //   floor (without it 1.00 M records/s, its slowest runs 0.98 M). The build that kept it gave
-//   1.04 M records/s and 78.7 MiB.
+//   1.03 M records/s and 78.7 MiB.
 // Removed, as they saved less in wall time: the items read in place in the input buffer instead
 // of copied into a string (6 to 8 %); the output buffer as raw memory with its own growth
 // instead of a std::string (none); in the ADIF reader, the test for a file already in time
