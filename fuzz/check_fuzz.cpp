@@ -246,7 +246,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::span<const std::string_view> report(lines);
     std::size_t errors = 0;
-    for (const std::string& name : kNames) errors += checkReport(name, lineCount(bytes), report);
+    const std::size_t fileLines = lineCount(bytes);
+    for (const std::string& name : kNames) errors += checkReport(name, fileLines, report);
     if (!report.empty()) std::abort();
     // The names differ in what the upload forms take, never in the status's rule.
     if (status != (errors > 0 ? vhfedi::kCheckErrorStatus : 0)) std::abort();

@@ -100,11 +100,10 @@ void Findings::into(EdiCheck& check) && {
 }
 
 std::string shown(std::string_view text) {
-    const bool cutOff = text.size() > kLongestShownValue;
-    const std::string escaped =
-        withEscapes(text.substr(0, kLongestShownValue),
-                    [](unsigned char c) { return isControlByte(c) || c >= 128; });
-    return "\"" + escaped + (cutOff ? "...\"" : "\"");
+    // The "..." that marks a cut value holds nothing to escape.
+    return "\"" +
+           withEscapes(cut(text), [](unsigned char c) { return isControlByte(c) || c >= 128; }) +
+           "\"";
 }
 
 std::string shownName(std::string_view name) {

@@ -144,7 +144,7 @@ private:
                     recordsAt_ = place;
                     recordsFound = true;
                 } else if (!remarksFound && equalNoCase(line.text, "[Remarks]")) {
-                    remarksAt_ = place;
+                    remarksAt_ = place.index;
                     remarksFound = true;
                 }
             }
@@ -154,14 +154,14 @@ private:
                 continue;
             }
             // [Remarks] is a section line, read as the header's lines are.
-            const Section section = recordsFound                           ? Records
-                                    : remarksFound && i > remarksAt_.index ? Remarks
-                                                                           : Header;
+            const Section section = recordsFound                     ? Records
+                                    : remarksFound && i > remarksAt_ ? Remarks
+                                                                     : Header;
             if (otherEnds_[section].line == 0) otherEnds_[section] = {i + 1, line.end};
         }
         lineCount_ = lines.place().index;
         if (!recordsFound) recordsAt_ = {bytes_.size(), lineCount_};
-        if (!remarksFound) remarksAt_ = recordsAt_;
+        if (!remarksFound) remarksAt_ = recordsAt_.index;
     }
 
     // ---- The file
@@ -246,7 +246,7 @@ private:
     // ---- The header, the remarks and the records
 
     void readHeader() {
-        forEachLine({}, remarksAt_.index, [this](std::size_t i, std::string_view text) {
+        forEachLine({}, remarksAt_, [this](std::size_t i, std::string_view text) {
             // The value is read all the same: its own rules still hold.
             hasControlByte(i + 1, text, "the robot takes it into the value");
             if (i >= headerBegin_) keys_.read(i + 1, text, findings_);
@@ -254,7 +254,7 @@ private:
     }
 
     void checkSections() {
-        if (remarksAt_.index == recordsAt_.index) {
+        if (remarksAt_ == recordsAt_.index) {
             findings_.warning(0,
                               "no [Remarks] line: REG1TEST puts the remarks before the records, "
                               "and a robot may not take the file without them");
@@ -368,10 +368,10 @@ private:
     bool anyCrLf_ = false;
     std::string_view firstLine_;
     std::size_t headerBegin_ = 0;  // the index of the first header line
-    // Where the [Remarks] line and the [QSORecords;N] line begin: the end of the file, index
-    // lineCount_, for a file without [QSORecords;N], and for a file without [Remarks] before
-    // the records the [Remarks] line where the records begin.
-    LinePlace remarksAt_;
+    // The index of the [Remarks] line and where the [QSORecords;N] line begins: the end of the
+    // file, index lineCount_, for a file without [QSORecords;N], and for a file without
+    // [Remarks] before the records the [Remarks] line where the records begin.
+    std::size_t remarksAt_ = 0;
     LinePlace recordsAt_;
     std::size_t recordsEnd_ = 0;  // the index after the last record
     // The header's, the remarks' and the records'.
