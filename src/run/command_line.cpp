@@ -27,29 +27,37 @@ bool writeAll(std::FILE* stream, const std::string& text) {
     return std::fflush(stream) == 0 && written;
 }
 
+// The command line refused for `argument`, the first bad one.
+CommandLine misuse(std::string_view argument) {
+    CommandLine line;
+    line.action = CommandAction::Misuse;
+    line.misused = argument;
+    return line;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
     if (arguments.empty()) return {};
     if (std::string_view(arguments[0]) == "--band") {
         // Exactly "--band BAND": the band run takes no other argument.
-        if (arguments.size() == 1) return {CommandAction::Misuse, arguments[0], {}, {}};
-        if (!isNameableBand(arguments[1])) return {CommandAction::Misuse, arguments[1], {}, {}};
-        if (arguments.size() > 2) return {CommandAction::Misuse, arguments[2], {}, {}};
+        if (arguments.size() == 1) return misuse(arguments[0]);
+        if (!isNameableBand(arguments[1])) return misuse(arguments[1]);
+        if (arguments.size() > 2) return misuse(arguments[2]);
         return {CommandAction::Run, {}, {}, std::string(bandName(arguments[1]).view())};
     }
     if (std::string_view(arguments[0]) == "--check") {
-        if (arguments.size() == 1) return {CommandAction::Misuse, arguments[0], {}, {}};
+        if (arguments.size() == 1) return misuse(arguments[0]);
         CommandLine line{CommandAction::Check, {}, {}, {}};
         // "--" ends the options, so that a file may begin with '-'; it must name one.
         bool optionsEnded = false;
         for (std::size_t i = 1; i < arguments.size(); ++i) {
             const std::string_view argument = arguments[i];
             if (!optionsEnded && argument == "--") {
-                if (i + 1 == arguments.size()) return {CommandAction::Misuse, "--", {}, {}};
+                if (i + 1 == arguments.size()) return misuse("--");
                 optionsEnded = true;
             } else if (!optionsEnded && argument.starts_with('-')) {
-                return {CommandAction::Misuse, std::string(argument), {}, {}};
+                return misuse(argument);
             } else {
                 line.files.emplace_back(argument);
             }
@@ -57,9 +65,9 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
         return line;
     }
     const CommandAction first = actionOf(arguments[0]);
-    if (first == CommandAction::Misuse) return {CommandAction::Misuse, arguments[0], {}, {}};
+    if (first == CommandAction::Misuse) return misuse(arguments[0]);
     // One question at a time: "--help --version" asks two.
-    if (arguments.size() > 1) return {CommandAction::Misuse, arguments[1], {}, {}};
+    if (arguments.size() > 1) return misuse(arguments[1]);
     return {first, {}, {}, {}};
 }
 

@@ -62,8 +62,8 @@ void offerWhatTheLogShows(Run& run) {
     if (const auto date = titlePageDate(totals.lastDate)) {
         dialogue.offer(TitlePage::kSecondDayField, *date);
     }
-    const BandName firstBand = bandName(totals.firstBand);
-    if (const auto band = bandDesignation(run.band.empty() ? firstBand.view() : run.band)) {
+    // A band run converts the QSOs of its band alone, so the first QSO's band is the run's.
+    if (const auto band = bandDesignation(bandName(totals.firstBand).view())) {
         dialogue.offer(TitlePage::kBandField, *band);
     }
     dialogue.offer(TitlePage::kOwnLocatorField, run.answers.ownLocator);

@@ -15,8 +15,6 @@ public:
     void write(std::string_view text);
     // What the stream holds goes out, before a line on stderr that must follow it.
     void flush();
-    // The errno of the first write that failed, 0 while none has.
-    int error() const { return error_; }
     // After a failed write, "vhfedi: standard output: <the OS's reason>" on `err`; true then.
     bool toldFailure(std::FILE* err) const;
 

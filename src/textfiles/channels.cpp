@@ -323,7 +323,6 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& name, Disk& di
 }
 
 std::unique_ptr<OutputFile> OutputFile::replacing(const std::string& name, Disk& disk) {
-    checkName(name);
     // A FIFO, a device or a folder under the name would be renamed over, or refuse the rename
     // only once every byte is written: it is refused before.
     FileDescriptor existing;
