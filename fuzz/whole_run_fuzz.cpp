@@ -11,9 +11,6 @@
 //   bit 5: a band run, --band 144, whose first title page starts from that working file.
 // The folder is emptied and set up afresh for every input, so runs are independent and edit
 // mode is reached through the flag rather than through state kept from an earlier input.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -28,8 +25,6 @@
 #include "scratch_folder.h"
 #include "textfiles/channels.h"
 #include "textfiles/runtime_error.h"
-
-namespace vhfedi {}
 
 namespace vhfedi::fuzzing {
 namespace {

@@ -93,8 +93,7 @@ std::vector<PageFile> pagesInFolder() {
     for (fs::directory_iterator entry(".", error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        const bool bandPage = name.starts_with(kBandPageStart) && name.ends_with(kPageEnd) &&
-                              name.size() >= kBandPageStart.size() + kPageEnd.size();
+        const bool bandPage = name.starts_with(kBandPageStart) && name.ends_with(kPageEnd);
         if (name != WorkingFile::kName && !bandPage) continue;
         std::error_code unreadable;
         if (!entry->is_regular_file(unreadable)) continue;
